@@ -1,0 +1,73 @@
+#include "engine/Component.h"
+
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::GetTransform() const { return owner ? owner->GetTransform() : nullptr; }
+
+bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (!owner || !owner->ActiveInHierarchy() || !awoken || destroyRequested) return;
+    if (enabled && !enableNotified) {
+        enableNotified = true;
+        OnEnable();
+    } else if (!enabled && enableNotified) {
+        enableNotified = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    if (!owner || !owner->ActiveInHierarchy() || destroyRequested) {
+        handle.destroy();
+        return {};
+    }
+    auto state = std::make_shared<RoutineState>(handle, std::move(name));
+    routines.push_back(state);
+    state->Resume();
+    return RoutineHandle(state);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (auto state = handle.State().lock()) state->Stop();
+}
+
+void Component::StopRoutine(const std::string& name) {
+    for (const auto& state : routines)
+        if (state->Name() == name) state->Stop();
+}
+
+void Component::StopAllRoutines() {
+    for (const auto& state : routines) state->Stop();
+}
+
+size_t Component::RunningRoutineCount() const {
+    return static_cast<size_t>(
+        std::count_if(routines.begin(), routines.end(), [](const auto& s) { return !s->IsDone(); }));
+}
+
+void Component::ResumeRoutines() {
+    // Routines started while these run begin waiting from this frame; resume only the ones present now.
+    const std::vector<std::shared_ptr<RoutineState>> snapshot = routines;
+    for (const auto& state : snapshot) {
+        if (destroyRequested) break;
+        if (state->WaitIsOver()) state->Resume();
+    }
+}
+
+void Component::ReleaseFinishedRoutines() {
+    // Runs at the end of the frame, when no routine is in the middle of running.
+    std::erase_if(routines, [](const auto& s) { return s->IsDone(); });
+}
+
+} // namespace engine

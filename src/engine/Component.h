@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A behaviour attached to a game object. The engine calls its steps:
+//   Awake      creation step: when the object is instantiated active, or at its first activation
+//   OnEnable   on every activation (object becomes active in the hierarchy, or the component is enabled)
+//   Start      first-frame step: once, before the first Update
+//   FixedUpdate every fixed step (0.02 s of scaled time)
+//   Update     frame step, every frame while active and enabled
+//   LateUpdate late frame step, after the routines of the frame
+//   OnDisable  when deactivated or disabled
+//   OnDestroy  destruction step, at the end of the frame in which the object or component was destroyed
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* GetGameObject() const { return owner; }
+    Transform* GetTransform() const;
+    // The component's own switch; Update runs only while enabled and the object is active.
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+
+    // Starts routine on this component: runs it up to its first wait now. A routine started on an inactive
+    // object does not run and the handle is empty. Routines started with a name can be stopped by name.
+    RoutineHandle StartRoutine(Routine routine, std::string name = {});
+    void StopRoutine(const RoutineHandle& handle);
+    // Stops every running routine started under name.
+    void StopRoutine(const std::string& name);
+    void StopAllRoutines();
+    // Number of routines that are still running.
+    size_t RunningRoutineCount() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    void ResumeRoutines();
+    void ReleaseFinishedRoutines();
+
+    GameObject* owner = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool enableNotified = false;
+    bool started = false;
+    bool destroyRequested = false;
+    bool pendingBuild = false; // attached during a build batch, creation step not yet due
+    std::vector<std::shared_ptr<RoutineState>> routines;
+};
+
+} // namespace engine

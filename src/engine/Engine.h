@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/FramePhase.h"
+#include "engine/GameObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The running game: owns every game object, runs the frame loop over a backend, applies deferred
+// destruction and scene loads. One exists at a time; components reach it through Current().
+class Engine {
+public:
+    explicit Engine(Backend& backend);
+    // Destroys every object (their destruction steps run) and resets the engine's clocks and input.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; throws std::logic_error when there is none.
+    static Engine& Current();
+    static bool Exists() { return current != nullptr; }
+
+    // Runs one frame: every phase of FrameOrder.
+    void RunFrame();
+    // Runs frames until the application quits, the backend asks to close, or maxFrames frames have run
+    // (negative: no limit). Returns the number of frames run.
+    int64_t Run(int64_t maxFrames = -1);
+
+    Backend& GetBackend() { return backend; }
+    AudioDevice& Audio() { return backend.Audio(); }
+
+    // Replaces the current scene now, outside the frame loop (start-up and tests).
+    void LoadSceneImmediately(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene; }
+
+    // Every live object in creation order.
+    std::vector<GameObject*> Objects() const;
+    // First active object with this name, or nullptr.
+    GameObject* Find(const std::string& name) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> result;
+        for (const auto& object : objects) {
+            if (object->IsDestroyRequested() || (!includeInactive && !object->ActiveInHierarchy())) continue;
+            for (const auto& c : object->Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) result.push_back(t);
+        }
+        return result;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // While a build batch is open, creation and enable steps of new components wait until the outermost
+    // batch closes, so that a template or scene builder can wire its references first.
+    class BuildBatch {
+    public:
+        BuildBatch();
+        ~BuildBatch();
+        BuildBatch(const BuildBatch&) = delete;
+        BuildBatch& operator=(const BuildBatch&) = delete;
+    };
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+
+    void RunPhase(FramePhase phase);
+    void RunFixedSteps();
+    void RunEndOfFrame();
+    void RegisterObject(std::unique_ptr<GameObject> object);
+    void RegisterComponent(Component* component);
+    void RequestDestroy(GameObject* object);
+    void RequestDestroy(Component* component);
+    // Destroys the given objects and their descendants now: disable and destruction steps, then removal.
+    void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loneComponents);
+    void ReplaceScene(const std::string& name);
+    void CloseBuildBatch();
+
+    static inline Engine* current = nullptr;
+
+    Backend& backend;
+    float frameRealDelta = 0.0f;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> components; // registration order; nullptr once removed
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Component*> componentDestroyQueue;
+    std::vector<Component*> pendingBuild;
+    int buildDepth = 0;
+    std::string activeScene;
+    std::string requestedScene;
+    bool sceneRequested = false;
+};
+
+} // namespace engine

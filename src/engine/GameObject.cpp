@@ -1,0 +1,149 @@
+#include "engine/GameObject.h"
+
+#include "engine/Engine.h"
+#include "engine/Transform.h"
+
+#include <sstream>
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    Engine& engine = Engine::Current();
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    engine.RegisterObject(std::move(object));
+    // The transform comes first; it has no steps of its own.
+    auto transform = std::unique_ptr<Transform>(new Transform());
+    raw->transform = transform.get();
+    raw->Attach(std::move(transform));
+    if (parent) raw->transform->SetParent(parent->transform, false);
+    return raw;
+}
+
+GameObject* GameObject::Parent() const {
+    Transform* parentTransform = transform ? transform->Parent() : nullptr;
+    return parentTransform ? parentTransform->GetGameObject() : nullptr;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* object = this; object; object = object->Parent())
+        if (!object->activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf == value) return;
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf = value;
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive) PropagateActivation(nowActive);
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+    // Only the subtrees whose own flags are on change state with this object.
+    std::vector<GameObject*> affected;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        if (!object->activeSelf) continue;
+        affected.push_back(object);
+        const auto& children = object->transform->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
+    }
+    for (GameObject* object : affected) {
+        for (size_t i = 0; i < object->components.size(); ++i) {
+            Component* c = object->components[i].get();
+            if (c->destroyRequested || c->pendingBuild) continue;
+            if (nowActive) {
+                if (!c->awoken) {
+                    c->awoken = true;
+                    c->Awake();
+                }
+                if (c->enabled && !c->enableNotified && object->ActiveInHierarchy()) {
+                    c->enableNotified = true;
+                    c->OnEnable();
+                }
+            } else {
+                c->StopAllRoutines();
+                if (c->enableNotified) {
+                    c->enableNotified = false;
+                    c->OnDisable();
+                }
+            }
+        }
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->owner = this;
+    components.push_back(std::move(component));
+    Engine& engine = Engine::Current();
+    engine.RegisterComponent(raw);
+    if (raw->pendingBuild || !ActiveInHierarchy()) return;
+    raw->awoken = true;
+    raw->Awake();
+    if (raw->enabled && !raw->enableNotified && !raw->destroyRequested && ActiveInHierarchy()) {
+        raw->enableNotified = true;
+        raw->OnEnable();
+    }
+}
+
+std::vector<const GameObject*> GameObject::HierarchyDepthFirst(bool includeInactive) const {
+    std::vector<const GameObject*> result;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* object = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !object->activeSelf) continue;
+        if (!includeInactive && object == this && !ActiveInHierarchy()) continue;
+        result.push_back(object);
+        const auto& children = object->transform->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
+    }
+    return result;
+}
+
+GameObject* GameObject::FindChild(const std::string& path) const {
+    const GameObject* node = this;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        const GameObject* next = nullptr;
+        for (Transform* child : node->transform->Children()) {
+            if (child->GetGameObject()->name == part) {
+                next = child->GetGameObject();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        node = next;
+    }
+    return node == this ? nullptr : const_cast<GameObject*>(node);
+}
+
+void Destroy(GameObject* object) {
+    if (object && object->IsAlive()) Engine::Current().RequestDestroy(object);
+}
+
+void Destroy(Component* component) {
+    if (!component || !component->IsAlive()) return;
+    if (component == component->GetGameObject()->GetTransform()) {
+        Destroy(component->GetGameObject());
+        return;
+    }
+    Engine::Current().RequestDestroy(component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    object->transform->SetParent(nullptr, true);
+    object->keptAcrossLoads = true;
+}
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+// One draw from the shared generator, as a test observer sees it.
+struct RandomDraw {
+    bool isInteger = false;
+    double min = 0.0;
+    double max = 0.0;
+    double result = 0.0;
+};
+
+// The one shared random generator (xorshift128). The game never seeds it; tests may.
+class Random {
+public:
+    static void InitState(uint32_t seed);
+    // An integer in [min, max): max is excluded; min when max <= min.
+    static int Range(int min, int max);
+    // A float in [min, max]: both ends may come out.
+    static float Range(float min, float max);
+    // A float in [0, 1].
+    static float Value();
+    // Called after every draw with what was drawn (tests record the order of draws); empty to stop.
+    static void SetDrawObserver(std::function<void(const RandomDraw&)> observer);
+    // A seed from the operating system's entropy.
+    static uint32_t FreshSeed();
+
+private:
+    static uint32_t Next();
+    static float NextUnit();
+
+    static inline uint32_t s0 = 1, s1 = 2, s2 = 3, s3 = 4;
+    static inline std::function<void(const RandomDraw&)> drawObserver;
+};
+
+} // namespace engine

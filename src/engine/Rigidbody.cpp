@@ -1,0 +1,31 @@
+#include "engine/Rigidbody.h"
+
+#include "engine/Physics.h"
+#include "engine/Quaternion.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    switch (mode) {
+    case ForceMode::Force: pendingAcceleration += force / mass; break;
+    case ForceMode::Acceleration: pendingAcceleration += force; break;
+    case ForceMode::Impulse: velocity += force / mass; break;
+    case ForceMode::VelocityChange: velocity += force; break;
+    }
+}
+
+void Rigidbody::FixedUpdate() {
+    const Vector3 acceleration = pendingAcceleration;
+    pendingAcceleration = Vector3::Zero();
+    if (isKinematic) return;
+    const float dt = Time::FixedDeltaTime();
+    velocity += (acceleration + constantForce / mass + (useGravity ? Physics::Gravity() : Vector3::Zero())) * dt;
+    Transform* transform = GetTransform();
+    transform->SetPosition(transform->Position() + velocity * dt);
+    const float turn = angularVelocity.Magnitude() * dt;
+    if (turn > 0.0f) transform->SetRotation(Quaternion::AngleAxis(turn, angularVelocity) * transform->Rotation());
+}
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace engine {
+
+// The window or screen the game draws into.
+class Screen {
+public:
+    // Size of the drawing area in pixels.
+    static int Width() { return width; }
+    static int Height() { return height; }
+    static bool FullScreen() { return fullScreen; }
+    static int RefreshRate() { return refreshRate; }
+    // Asks for a window size, full-screen mode and refresh rate; the real backend applies it.
+    static void SetResolution(int w, int h, bool full, int refresh = 0) {
+        width = w;
+        height = h;
+        fullScreen = full;
+        refreshRate = refresh;
+        ++changeCount;
+    }
+    // Number of SetResolution calls so far (the backend applies new requests).
+    static int ChangeCount() { return changeCount; }
+    // Called by backends when the drawing area changes size.
+    static void SetSizeFromBackend(int w, int h) {
+        width = w;
+        height = h;
+    }
+
+private:
+    static inline int width = 1280;
+    static inline int height = 720;
+    static inline bool fullScreen = false;
+    static inline int refreshRate = 60;
+    static inline int changeCount = 0;
+};
+
+} // namespace engine
