@@ -12,6 +12,10 @@ Transform* Component::GetTransform() const { return owner ? owner->GetTransform(
 
 bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy(); }
 
+bool Component::IsSteppable() const {
+    return !destroyRequested && owner && !owner->IsDestroyRequested() && IsActiveAndEnabled();
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;

@@ -61,6 +61,8 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    // Active, enabled, and neither it nor its object is waiting to be destroyed.
+    bool IsSteppable() const;
     void ResumeRoutines();
     void ReleaseFinishedRoutines();
 

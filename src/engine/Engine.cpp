@@ -71,7 +71,7 @@ void Engine::RunPhase(FramePhase phase) {
         // Components that start here may add others; those start in this frame too.
         for (size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i];
-            if (c && c->awoken && !c->started && !c->destroyRequested && c->IsActiveAndEnabled()) {
+            if (c && c->awoken && !c->started && c->IsSteppable()) {
                 c->started = true;
                 c->Start();
             }
@@ -80,7 +80,7 @@ void Engine::RunPhase(FramePhase phase) {
     case FramePhase::FrameSteps:
         for (size_t i = 0, n = components.size(); i < n; ++i) {
             Component* c = components[i];
-            if (c && c->started && c->IsActiveAndEnabled()) c->Update();
+            if (c && c->started && c->IsSteppable()) c->Update();
         }
         break;
     case FramePhase::Routines:
@@ -92,7 +92,7 @@ void Engine::RunPhase(FramePhase phase) {
     case FramePhase::LateSteps:
         for (size_t i = 0, n = components.size(); i < n; ++i) {
             Component* c = components[i];
-            if (c && c->started && c->IsActiveAndEnabled()) c->LateUpdate();
+            if (c && c->started && c->IsSteppable()) c->LateUpdate();
         }
         break;
     case FramePhase::Draw:
@@ -110,7 +110,7 @@ void Engine::RunFixedSteps() {
         Time::inFixedStep = true;
         for (size_t i = 0, n = components.size(); i < n; ++i) {
             Component* c = components[i];
-            if (c && c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
+            if (c && c->started && c->IsSteppable()) c->FixedUpdate();
         }
         Time::inFixedStep = false;
     }
