@@ -1,0 +1,204 @@
+// orbeat-chart: dumps a chart as the game reads it, checks a MIDI file against the chart layout and
+// converts any MIDI file into that layout.
+
+#include "ChartConvertError.h"
+#include "ChartConverter.h"
+#include "ChartLayoutCheck.h"
+#include "MidiFile.h"
+#include "MidiParseError.h"
+#include "chart/ChartReader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace orbeat;
+
+constexpr int ExitOk = 0;
+constexpr int ExitDeparts = 1;
+constexpr int ExitUnreadable = 2;
+
+void PrintUsage() {
+    std::cerr << "usage: orbeat-chart dump FILE          print what the game reads from a chart, as JSON\n"
+                 "       orbeat-chart check FILE         tell whether a MIDI file follows the chart layout\n"
+                 "       orbeat-chart convert IN OUT     write a MIDI file as a chart\n"
+                 "exit: 0 done / follows, 1 departs from the layout or cannot be converted,\n"
+                 "      2 unreadable file or bad command line\n";
+}
+
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "error: cannot open " << path << ": " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        std::cerr << "error: cannot read " << path << "\n";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// A float as JSON shows it: the shortest decimal that reads back as the same float (1.2, not
+// 1.2000000476837158).
+double JsonFloat(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    *result.ptr = '\0';
+    return std::strtod(text, nullptr);
+}
+
+int Dump(const std::string& path) {
+    const auto bytes = ReadFile(path);
+    if (!bytes) {
+        return ExitUnreadable;
+    }
+    try {
+        const ChartData data = ChartReader::Read(*bytes, path);
+        nlohmann::json notes = nlohmann::json::array();
+        for (const NoteInfo& note : data.noteInfoList) {
+            notes.push_back({note.ticks, static_cast<int32_t>(note.noteEvent)});
+        }
+        const nlohmann::json out = {
+            {"microSecond", data.microSecond},   {"speedFactor", JsonFloat(data.speedFactor)},
+            {"bPM", JsonFloat(data.bPM)},        {"isFourBeats", data.isFourBeats},
+            {"isEighthBounce", data.isEighthBounce}, {"noteCount", data.noteCount},
+            {"notes", notes},
+        };
+        std::cout << out.dump(2) << "\n";
+        return ExitOk;
+    } catch (const ChartReadError& error) {
+        std::cerr << "error: " << error.Reason() << " at byte " << error.Offset() << "\n";
+        return ExitUnreadable;
+    }
+}
+
+std::optional<MidiFile> ParseMidi(const std::string& path, const std::vector<uint8_t>& bytes) {
+    try {
+        return MidiFile::Parse(bytes);
+    } catch (const MidiParseError& error) {
+        std::cerr << "error: " << path << " is not a readable MIDI file: " << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+int Check(const std::string& path) {
+    const auto bytes = ReadFile(path);
+    if (!bytes) {
+        return ExitUnreadable;
+    }
+    const auto file = ParseMidi(path, *bytes);
+    if (!file) {
+        return ExitUnreadable;
+    }
+    const LayoutReport report = ChartLayoutCheck::Check(*file, *bytes);
+    std::cout << path << ": format " << file->Format() << ", " << file->Tracks().size() << " track(s), division "
+              << file->Division() << ", " << report.tempoCount << " tempo event(s), " << report.fileNotes.size()
+              << " note(s)\n";
+    if (report.departure) {
+        std::cout << "departs from the chart layout at byte " << report.departure->offset << ": "
+                  << report.departure->what << "; " << report.departure->readerEffect << "\n";
+    } else {
+        std::cout << "follows the chart layout\n";
+    }
+    if (report.readerData) {
+        std::cout << "the game's reader reads: tempo " << report.readerData->microSecond
+                  << " microseconds per quarter note, " << report.readerData->noteCount << " note(s), "
+                  << (report.readerData->isFourBeats ? "four" : "not four") << " beats per bar\n";
+    } else {
+        std::cout << "the game's reader refuses it: " << report.readerError << " at byte " << report.readerErrorOffset
+                  << "\n";
+    }
+    return report.departure ? ExitDeparts : ExitOk;
+}
+
+// Writes bytes to a temporary file beside path, then renames it over path.
+bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+    std::string temp = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        std::cerr << "error: cannot create a file in " << directory.string() << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    const bool ok = written == bytes.size() && fsync(fd) == 0;
+    const int error = errno;
+    if (close(fd) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::cerr << "error: cannot write " << path.string() << ": " << std::strerror(ok ? errno : error) << "\n";
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Convert(const std::string& inPath, const std::string& outPath) {
+    std::error_code ec;
+    if (inPath == outPath || std::filesystem::equivalent(inPath, outPath, ec)) {
+        std::cerr << "error: OUT is the same file as IN; refusing to overwrite the input\n";
+        return ExitUnreadable;
+    }
+    const auto bytes = ReadFile(inPath);
+    if (!bytes) {
+        return ExitUnreadable;
+    }
+    const auto file = ParseMidi(inPath, *bytes);
+    if (!file) {
+        return ExitUnreadable;
+    }
+    try {
+        const ConvertedChart chart = ChartConverter::Convert(*file);
+        for (const std::string& warning : chart.warnings) {
+            std::cerr << "warning: " << warning << "\n";
+        }
+        return WriteAtomically(outPath, chart.bytes) ? ExitOk : ExitUnreadable;
+    } catch (const ChartConvertError& error) {
+        std::cerr << "error: cannot convert " << inPath << ": " << error.what() << "\n";
+        return ExitDeparts;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "dump") {
+        return Dump(args[1]);
+    }
+    if (args.size() == 2 && args[0] == "check") {
+        return Check(args[1]);
+    }
+    if (args.size() == 3 && args[0] == "convert") {
+        return Convert(args[1], args[2]);
+    }
+    PrintUsage();
+    return ExitUnreadable;
+}
