@@ -73,17 +73,22 @@ int Dump(const std::string& path) {
     }
     try {
         const ChartData data = ChartReader::Read(*bytes, path);
-        nlohmann::json notes = nlohmann::json::array();
-        for (const NoteInfo& note : data.noteInfoList) {
-            notes.push_back({note.ticks, static_cast<int32_t>(note.noteEvent)});
+        // One note per line keeps a dump of a whole chart readable and easy to compare.
+        using nlohmann::json;
+        std::cout << "{\n"
+                  << "  \"microSecond\": " << json(data.microSecond).dump() << ",\n"
+                  << "  \"speedFactor\": " << json(JsonFloat(data.speedFactor)).dump() << ",\n"
+                  << "  \"bPM\": " << json(JsonFloat(data.bPM)).dump() << ",\n"
+                  << "  \"isFourBeats\": " << json(data.isFourBeats).dump() << ",\n"
+                  << "  \"isEighthBounce\": " << json(data.isEighthBounce).dump() << ",\n"
+                  << "  \"noteCount\": " << json(data.noteCount).dump() << ",\n"
+                  << "  \"notes\": [";
+        for (std::size_t i = 0; i < data.noteInfoList.size(); ++i) {
+            const NoteInfo& note = data.noteInfoList[i];
+            std::cout << (i == 0 ? "\n    " : ",\n    ")
+                      << json::array({note.ticks, static_cast<int32_t>(note.noteEvent)}).dump();
         }
-        const nlohmann::json out = {
-            {"microSecond", data.microSecond},   {"speedFactor", JsonFloat(data.speedFactor)},
-            {"bPM", JsonFloat(data.bPM)},        {"isFourBeats", data.isFourBeats},
-            {"isEighthBounce", data.isEighthBounce}, {"noteCount", data.noteCount},
-            {"notes", notes},
-        };
-        std::cout << out.dump(2) << "\n";
+        std::cout << (data.noteInfoList.empty() ? "]\n" : "\n  ]\n") << "}\n";
         return ExitOk;
     } catch (const ChartReadError& error) {
         std::cerr << "error: " << error.Reason() << " at byte " << error.Offset() << "\n";
