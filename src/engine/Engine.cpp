@@ -176,8 +176,9 @@ void Engine::RegisterComponent(Component* component) {
 
 void Engine::RequestDestroy(GameObject* object) {
     if (object->destroyRequested) return;
-    object->destroyRequested = true;
     destroyQueue.push_back(object);
+    // The whole subtree takes no more steps from now on.
+    for (const GameObject* node : object->HierarchyDepthFirst(true)) const_cast<GameObject*>(node)->destroyRequested = true;
 }
 
 void Engine::RequestDestroy(Component* component) {
@@ -248,7 +249,8 @@ void Engine::CloseBuildBatch() {
                 c->awoken = true;
                 c->Awake();
             }
-            if (c->enabled && !c->enableNotified && !c->destroyRequested && c->owner->ActiveInHierarchy()) {
+            if (c->enabled && !c->enableNotified && !c->destroyRequested && !c->owner->destroyRequested &&
+                c->owner->ActiveInHierarchy()) {
                 c->enableNotified = true;
                 c->OnEnable();
             }

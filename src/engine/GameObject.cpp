@@ -50,7 +50,7 @@ void GameObject::PropagateActivation(bool nowActive) {
     while (!stack.empty()) {
         GameObject* object = stack.back();
         stack.pop_back();
-        if (!object->activeSelf) continue;
+        if (object != this && !object->activeSelf) continue;
         affected.push_back(object);
         const auto& children = object->transform->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
@@ -88,7 +88,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (raw->pendingBuild || !ActiveInHierarchy()) return;
     raw->awoken = true;
     raw->Awake();
-    if (raw->enabled && !raw->enableNotified && !raw->destroyRequested && ActiveInHierarchy()) {
+    if (raw->enabled && !raw->enableNotified && !raw->destroyRequested && !destroyRequested && ActiveInHierarchy()) {
         raw->enableNotified = true;
         raw->OnEnable();
     }

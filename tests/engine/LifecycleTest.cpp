@@ -1,0 +1,153 @@
+#include "EngineFixture.h"
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every step it receives to the journal, prefixed with its name.
+class Recorder : public Component {
+public:
+    std::string tag = "r";
+
+protected:
+    void Awake() override { journal.push_back(tag + ".Awake"); }
+    void OnEnable() override { journal.push_back(tag + ".OnEnable"); }
+    void Start() override { journal.push_back(tag + ".Start"); }
+    void FixedUpdate() override { journal.push_back(tag + ".FixedUpdate"); }
+    void Update() override { journal.push_back(tag + ".Update"); }
+    void LateUpdate() override { journal.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { journal.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
+};
+
+// Logs when its routine resumes, to place the routine phase among the steps.
+class RoutineRecorder : public Component {
+protected:
+    void Start() override { StartRoutine(Loop()); }
+
+private:
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame{};
+            journal.push_back("routine");
+        }
+    }
+};
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override { journal.clear(); }
+};
+
+} // namespace
+
+TEST_F(LifecycleTest, FrameRunsStepsInOrderAndStartComesBeforeTheFirstUpdate) {
+    backend.SetFrameTime(0.02f); // exactly one fixed step per frame
+    GameObject* object = GameObject::Create("a");
+    object->AddComponent<Recorder>();
+    object->AddComponent<RoutineRecorder>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    journal.clear();
+    Frames(2);
+    // Frame 1: the fixed step comes before the component has started, so it gets none; its routine began
+    // waiting in Start and resumes from frame 2, after the frame steps and before the late steps.
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate",
+                                                 "r.FixedUpdate", "r.Update", "routine", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectRunsCreationStepAtFirstActivationOnly) {
+    GameObject* object = GameObject::Create("a");
+    object->SetActive(false);
+    object->AddComponent<Recorder>();
+    EXPECT_TRUE(journal.empty());
+    Frames(1);
+    EXPECT_TRUE(journal.empty());
+    object->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    journal.clear();
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ChildUnderInactiveParentWaitsForTheParent) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child", parent);
+    child->AddComponent<Recorder>()->tag = "child";
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(journal.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectReadsAbsentOnlyAfterTheFrame) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent);
+    Recorder* recorder = child->AddComponent<Recorder>();
+    Ref<GameObject> parentRef(parent);
+    Ref<GameObject> childRef(child);
+    Ref<Recorder> recorderRef(recorder);
+    Frames(1);
+    journal.clear();
+    Destroy(parent);
+    EXPECT_TRUE(parentRef);
+    EXPECT_TRUE(recorderRef);
+    Frames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(recorderRef);
+    EXPECT_THROW(recorderRef->Enabled(), MissingReference);
+    // The destroyed child took no steps in its last frame, then ran its disable and destruction steps.
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+    GameObject* object = GameObject::Create("a");
+    Recorder* recorder = object->AddComponent<Recorder>();
+    Ref<Recorder> ref(recorder);
+    Destroy(recorder);
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(object->IsAlive());
+}
+
+TEST_F(LifecycleTest, BuildBatchDefersCreationStepsUntilWired) {
+    struct Wired : Component {
+        int valueAtAwake = -1;
+        int value = 0;
+        void Awake() override { valueAtAwake = value; }
+    };
+    Wired* wired = nullptr;
+    {
+        Engine::BuildBatch batch;
+        wired = GameObject::Create("a")->AddComponent<Wired>();
+        wired->value = 7;
+    }
+    EXPECT_EQ(wired->valueAtAwake, 7);
+}
+
+TEST_F(LifecycleTest, ComponentsFoundInChildrenRespectActivity) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = GameObject::Create("a", root);
+    GameObject* b = GameObject::Create("b", a);
+    a->SetActive(false);
+    b->AddComponent<Recorder>();
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
+    EXPECT_EQ(root->FindChild("a/b"), b);
+    EXPECT_EQ(root->FindChild("a/c"), nullptr);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 0u);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true).size(), 1u);
+}
