@@ -50,7 +50,10 @@ bool Files::WriteAllText(const std::filesystem::path& file, const std::string& c
     std::error_code error;
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::filesystem::create_directories(folder, error);
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temporaryName(1, '.');
+    temporaryName += file.filename().string();
+    temporaryName += ".XXXXXX";
+    std::string pattern = (folder / temporaryName).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
     const std::filesystem::path temporary = pattern;

@@ -48,7 +48,11 @@ std::string KeyCodeName(KeyCode key) {
     if (key >= KeyCode::A && key <= KeyCode::Z) return std::string(1, static_cast<char>('a' + value - static_cast<int>(KeyCode::A)));
     if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
         return std::string(1, static_cast<char>('0' + value - static_cast<int>(KeyCode::Alpha0)));
-    if (key >= KeyCode::F1 && key <= KeyCode::F12) return "f" + std::to_string(value - static_cast<int>(KeyCode::F1) + 1);
+    if (key >= KeyCode::F1 && key <= KeyCode::F12) {
+        std::string name(1, 'f');
+        name += std::to_string(value - static_cast<int>(KeyCode::F1) + 1);
+        return name;
+    }
     return "none";
 }
 
