@@ -1,0 +1,30 @@
+#include "content/StageInfoTemplate.h"
+
+#include "chart/StageInfo.h"
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+
+namespace orbeat {
+
+void StageInfoTemplate::Register() {
+    engine::Resources::RegisterTemplate("Managers/StageInfo", [] {
+        engine::GameObject* object = engine::GameObject::Create("StageInfo");
+        StageInfo::Tuning tuning;
+        tuning.judgementTimeHalfLength = 0.1f;
+        tuning.cornerRatioToTotal = 0.12f;
+        tuning.sixteenRatioDecrease = 0.6f;
+        tuning.baseItemRatioToTotal = 0.02f;
+        tuning.itemRatioUpPerMinute = 0.02f;
+        tuning.elevRatioToPosible = 0.3f;
+        tuning.stoneOffCount = 3;
+        tuning.stoneOnIfStraight = 8.0f;
+        tuning.angleThresLong = 100.0f;
+        tuning.angleThresShort = 40.0f;
+        tuning.isRevHalfAngle = false;
+        object->AddComponent<StageInfo>()->SetTuning(tuning);
+        return object;
+    });
+}
+
+} // namespace orbeat

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+namespace orbeat {
+
+// Counts the player's presses of this frame for the judge, the play flow's waits, the latency test and
+// the world map's intro.
+class InputManager {
+public:
+    // How many presses the player made in this frame; 0 means none. Counts typed characters, the four
+    // arrow keys that went down and touches that began; mouse buttons do not count. 0 while a blocking
+    // panel is open or a user-interface element is selected.
+    static int InputLength();
+    // A panel that swallows presses while it is open (the pause menu, the settings screen) registers
+    // how to tell whether it is open; returns a token for RemoveBlockingPanel.
+    static int AddBlockingPanel(std::function<bool()> isOpen);
+    static void RemoveBlockingPanel(int token);
+};
+
+} // namespace orbeat

@@ -1,0 +1,76 @@
+#include "MidiBytes.h"
+
+#include "chart/ChartReadError.h"
+#include "chart/MidiManager.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ResourceError.h"
+#include "engine/Resources.h"
+#include "engine/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbeat;
+
+namespace {
+
+// A chart in the game's layout with a time signature: notes given as (tick, key) note-ons.
+std::vector<uint8_t> Chart(uint8_t numerator, const std::vector<std::pair<uint32_t, uint8_t>>& notes) {
+    test::TrackBytes track;
+    track.Delta(0).TimeSignature(numerator).Delta(0).Tempo(500000);
+    uint32_t tick = 0;
+    bool first = true;
+    for (const auto& [at, key] : notes) {
+        track.Delta(at - tick);
+        tick = at;
+        if (first) track.Raw({0x90});
+        first = false;
+        track.Raw({key, 100});
+    }
+    track.Delta(0).EndOfTrack();
+    return test::MidiFileBytes(0, 960, {track});
+}
+
+class MidiManagerTest : public ::testing::Test {
+protected:
+    engine::HeadlessBackend backend;
+    engine::Engine engine{backend};
+    MidiManager* midi = engine::GameObject::Create("MidiManager")->AddComponent<MidiManager>();
+    void TearDown() override { engine::Resources::ClearAdded(); }
+};
+
+} // namespace
+
+TEST_F(MidiManagerTest, ReadsTheTracksChartByItsResourcePath) {
+    const std::vector<uint8_t> chart = Chart(4, {{0, 60}, {640, 62}, {1600, 64}, {2560, 66}});
+    engine::Resources::AddBytes("Tracks/Tutorial3_mid", chart);
+    int microSecond = 0;
+    float speedFactor = 0.0f;
+    midi->ManualStart(3, 0.05f, microSecond, speedFactor, TrackType::Tutorial);
+    EXPECT_EQ(MidiManager::Ins(), midi);
+    EXPECT_EQ(microSecond, 500000);
+    EXPECT_FLOAT_EQ(speedFactor, 4.0f);
+    EXPECT_FLOAT_EQ(midi->BPM(), 1.2f);
+    EXPECT_TRUE(midi->IsFourBeats());
+    EXPECT_EQ(midi->NoteCount(), 4);
+    EXPECT_TRUE(midi->IsEighthBounce());
+    EXPECT_FLOAT_EQ(midi->AdjustedLatency(), 0.05f);
+    EXPECT_EQ(midi->NoteInfoList()[2].noteEvent, NoteEvent::ForcedCorner);
+}
+
+TEST_F(MidiManagerTest, MissingOrDamagedChartsAreTypedErrors) {
+    int microSecond = 0;
+    float speedFactor = 0.0f;
+    EXPECT_THROW(midi->ManualStart(49, 0.0f, microSecond, speedFactor, TrackType::Stage), engine::ResourceError);
+    std::vector<uint8_t> chart = Chart(3, {{0, 60}, {480, 62}});
+    chart.resize(chart.size() - 5);
+    engine::Resources::AddBytes("Tracks/StageSpecial0_mid", chart);
+    EXPECT_THROW(midi->ManualStart(0, 0.0f, microSecond, speedFactor, TrackType::Special), ChartReadError);
+}
+
+TEST_F(MidiManagerTest, DestructionClearsTheInstance) {
+    engine::Destroy(midi->GetGameObject());
+    engine.RunFrame();
+    EXPECT_EQ(MidiManager::Ins(), nullptr);
+}
