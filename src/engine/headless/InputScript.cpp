@@ -8,61 +8,29 @@
 namespace engine {
 
 void InputScript::KeyAtFrame(int64_t frame, KeyCode key) {
-    Event e;
-    e.kind = Kind::Key;
-    e.frame = frame;
-    e.key = key;
-    events.push_back(e);
+    events.push_back({.kind = Kind::Key, .frame = frame, .key = key});
 }
 
 void InputScript::KeyAtAudioTime(const std::string& playerName, double seconds, KeyCode key) {
-    Event e;
-    e.kind = Kind::Key;
-    e.byAudioTime = true;
-    e.playerName = playerName;
-    e.audioTime = seconds;
-    e.key = key;
-    events.push_back(e);
+    events.push_back({.kind = Kind::Key, .byAudioTime = true, .playerName = playerName, .audioTime = seconds, .key = key});
 }
 
 void InputScript::TextAtFrame(int64_t frame, std::string text) {
-    Event e;
-    e.kind = Kind::Text;
-    e.frame = frame;
-    e.text = std::move(text);
-    events.push_back(e);
+    events.push_back({.kind = Kind::Text, .frame = frame, .text = std::move(text)});
 }
 
 void InputScript::TouchAtFrame(int64_t frame, TouchPhase phase, Vector2 position, int fingerId) {
-    Event e;
-    e.kind = Kind::Touch;
-    e.frame = frame;
-    e.phase = phase;
-    e.position = position;
-    e.fingerId = fingerId;
-    events.push_back(e);
+    events.push_back({.kind = Kind::Touch, .frame = frame, .phase = phase, .position = position, .fingerId = fingerId});
 }
 
 void InputScript::TouchAtAudioTime(const std::string& playerName, double seconds, TouchPhase phase, Vector2 position,
                                    int fingerId) {
-    Event e;
-    e.kind = Kind::Touch;
-    e.byAudioTime = true;
-    e.playerName = playerName;
-    e.audioTime = seconds;
-    e.phase = phase;
-    e.position = position;
-    e.fingerId = fingerId;
-    events.push_back(e);
+    events.push_back({.kind = Kind::Touch, .byAudioTime = true, .playerName = playerName, .audioTime = seconds,
+                      .phase = phase, .position = position, .fingerId = fingerId});
 }
 
 void InputScript::PointerAtFrame(int64_t frame, bool down, Vector2 position) {
-    Event e;
-    e.kind = Kind::Pointer;
-    e.frame = frame;
-    e.down = down;
-    e.position = position;
-    events.push_back(e);
+    events.push_back({.kind = Kind::Pointer, .frame = frame, .position = position, .down = down});
 }
 
 bool InputScript::IsDue(const Event& event, int64_t frameNumber) const {
