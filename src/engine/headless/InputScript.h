@@ -34,12 +34,12 @@ private:
         Kind kind = Kind::Key;
         bool byAudioTime = false;
         int64_t frame = 0;
-        std::string playerName;
+        std::string playerName{};
         double audioTime = 0.0;
         KeyCode key = KeyCode::None;
-        std::string text;
+        std::string text{};
         TouchPhase phase = TouchPhase::Began;
-        Vector2 position;
+        Vector2 position{};
         int fingerId = 0;
         bool down = false;
         bool fired = false;
