@@ -161,27 +161,28 @@ struct GameData {
     bool isFOC = false;                   // all characters forced open
 };
 
-// The whole settings file.
+// The whole settings file. The initializers are the values of a new settings file, except the language,
+// which a new file takes from the device (Korean on a Korean device, English otherwise).
 struct SettingData {
     PlayMode playMode = PlayMode::Normal;
     ExtraHeartRate extraHeartRate = ExtraHeartRate::ClearTime;
     MonsterFreq monsterFreq = MonsterFreq::Normal;
     Zoom zoom = Zoom::Normal;
-    float latency = 0.0f; // seconds of audio and input delay
-    bool isMusicPreview = true;
+    float latency = 0.15f; // seconds of audio and input delay
+    bool isMusicPreview = false;
     bool isSlowMove = false;
     Language language = Language::English;
     int32_t resWidth = 0;
     int32_t resHeight = 0;
     int32_t resRefreshRate = 0;
-    bool isWindowMode = true;
-    bool isVsync = true;
-    int32_t fPSLimit = 60;
+    bool isWindowMode = false;
+    bool isVsync = false;
+    int32_t fPSLimit = 60;    // frames per second; -1 means no limit
     int32_t antiAliasing = 0; // sample count 0, 2, 4 or 8
-    GraphicQuality graphicQuality = GraphicQuality::Medium;
-    DPIFactor dPIFactor = DPIFactor::DPI1_000;
+    GraphicQuality graphicQuality = GraphicQuality::High;
+    DPIFactor dPIFactor = DPIFactor::DPI0_500;
     int32_t volumeMusic = 10; // 0..10; played volume is value × 0.1
-    int32_t volumeSFX = 10;   // 0..10
+    int32_t volumeSFX = 6;    // 0..10
     Character character = Character::BrownGirl;
 };
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 // The window or screen the game draws into.
@@ -20,6 +24,10 @@ public:
     }
     // Number of SetResolution calls so far (the backend applies new requests).
     static int ChangeCount() { return changeCount; }
+    // The display modes the screen offers, as the player reads them ("1920 x 1080 @ 60Hz"); the backend fills
+    // the list, which stays empty where it offers no choice (headless).
+    static const std::vector<std::string>& ResolutionTexts() { return resolutionTexts; }
+    static void SetResolutionTextsFromBackend(std::vector<std::string> texts) { resolutionTexts = std::move(texts); }
     // Called by backends when the drawing area changes size.
     static void SetSizeFromBackend(int w, int h) {
         width = w;
@@ -32,6 +40,7 @@ private:
     static inline bool fullScreen = false;
     static inline int refreshRate = 60;
     static inline int changeCount = 0;
+    static inline std::vector<std::string> resolutionTexts;
 };
 
 } // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/GameTypes.h"
+#include "core/PersistentService.h"
+#include "persistence/StoredFile.h"
+
+#include "engine/Vector3.h"
+
+#include <string>
+
+namespace orbeat {
+
+// The player's settings: the record SettingData, its file SettingData.json in the persistent data folder
+// (rewritten whole at every change), how each settings row steps, what the settings screen shows for a
+// row, the graphics quality the settings imply, the character choice and the camera position of each zoom.
+// Memory is the truth; the file mirrors it after each write.
+class SettingManager : public PersistentService<SettingManager> {
+public:
+    // Makes the instance on first use: a bare object named "SettingManager".
+    static void CreateInstance() { CreateBare("SettingManager"); }
+
+    // A copy of the whole record.
+    SettingData UserSetting() const { return userSetting; }
+    // The stored text language (normally Korean 1 or English 2; a hand-edited file may hold any number).
+    orbeat::Language Language() const { return userSetting.language; }
+    // Sound-effect volume 0 to 10; every effect plays at this × 0.1.
+    int32_t VolumeSFX() const { return userSetting.volumeSFX; }
+    // Music volume 0 to 10; songs play at this × 0.1.
+    int32_t VolumeMusic() const { return userSetting.volumeMusic; }
+
+    // Steps one settings row to its next (isNext) or previous value and writes the file when the row's rule
+    // says so. The Language row also reloads the texts and tells every label. Rows that only show a value
+    // (Resolution, WindowMode, Vsync, FPSLimit) and unknown rows do nothing.
+    void SetOptionIndex(OptionItem optionItem, bool isNext);
+    // The number the settings screen shows for a row: the stored number for the enumerations and volumes,
+    // the latency in whole milliseconds (halves to even), 1 or 0 for switches, the engine's quality level;
+    // 0 for every other row.
+    int GetCurrentOptionIndexForText(OptionItem optionItem) const;
+    // The text the settings screen shows for a row that is shown as text: the resolution, the frame-rate
+    // limit ("-" for none), the anti-aliasing ("-" or "4x"), the DPI row ("720p"); "" for every other row.
+    std::string GetCurrentOptionStringForText(OptionItem optionItem);
+
+    // General tab defaults: play mode, heart rate, monsters, zoom 0, preview and slow move off; latency,
+    // language and character stay. Writes when isApply.
+    void SetToDefaultGeneralValue(bool isApply);
+    // Display and audio tab defaults; the resolution stays. When isApply, applies the display settings and
+    // writes.
+    void SetToDefaultDisAndAudValue(bool isApply);
+
+    // Stores latency (seconds, no bounds) and writes. A value that is not finite is refused.
+    void SetLatency(float latency);
+    // Back to defaultLatency, writing only when that changes the value.
+    void SetToDefaultLatency();
+    // Steps the character cyclically over the four, writes, returns the new one.
+    Character SetCharacter(bool isNext);
+    // The stored character; a value outside the four is first replaced by BrownGirl and written.
+    Character GetCharacter();
+    // The neighbour of the stored character in the same cycle, not stored.
+    Character GetCharacter(bool isNext);
+    void SetToDefaultCharacter();
+    // Render-resolution factor of the stored DPI row (0.375 to 1.0); a value outside the table is first
+    // replaced by DPI1_000 and written.
+    float GetDPIFactor();
+    // The camera's local position for the stored zoom, and defaultCameraPos minus that position.
+    engine::Vector3 GetCameraPosBySightOption() const;
+    engine::Vector3 GetCameraPosDiffBetweenNormalBySightOption() const;
+
+    // Seconds of delay a new or reset record starts with.
+    static constexpr float defaultLatency = 0.15f;
+    // The camera's local position for zoom Normal.
+    static constexpr engine::Vector3 defaultCameraPos{0.0f, 5.5f, -3.0f};
+
+protected:
+    void Initialize() override;
+
+private:
+    void MakeNewFile();
+    void SaveUserSetting();
+    // Applies graphicQuality through the engine, repairing a value outside the four levels to High.
+    void InitDisplaySettings();
+    // Sets the engine's quality level q, then puts back what a level would override: vertical sync off,
+    // the DPI factor, and the anti-aliasing when it is one of 0, 2, 4, 8.
+    void SetQualityLevelExceptSomeElements(int q);
+    void StepLanguage(bool isNext);
+    void StepLatency(bool isNext);
+    void StepAntiAliasing(bool isNext);
+    void StepGraphicQuality(bool isNext);
+    void StepDPIFactor(bool isNext);
+    void StepVolume(int32_t& volume, bool isNext);
+
+    // Cyclic: past the last value is the first, before the first is the last.
+    static int GetNextOrPreviousEnumIndex(int index, int count, bool isNext);
+    // Bounded: stops at the first and the last value.
+    static int GetNextOrPreviousEnumIndexNoRotate(int index, int count, bool isNext);
+
+    SettingData userSetting;
+    StoredFile file;
+    GraphicQuality defaultGraphicQuality = GraphicQuality::High;
+    // Index into the screen's resolution list that the Resolution row shows; nothing changes it.
+    int virtualResIndex = 0;
+};
+
+} // namespace orbeat
