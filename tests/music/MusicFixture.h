@@ -1,0 +1,116 @@
+#pragma once
+
+#include "music/MusicManager.h"
+#include "persistence/SettingManager.h"
+
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessVoice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace musictest {
+
+// 120 beats per minute: a quarter note lasts 0.5 song seconds and 2 distance units.
+constexpr int quarterMicroseconds = 500000;
+constexpr float speedFactor = 4.0f;
+constexpr float quarterSecond = 0.5f;
+// One step of the headless device's reported position, in clip seconds.
+constexpr double reportStep = engine::HeadlessVoice::ReportStep / engine::HeadlessVoice::ReportRate;
+
+// A silent mono clip of the given length.
+inline std::shared_ptr<engine::AudioClip> Silence(double seconds, const std::string& name = "song") {
+    constexpr int rate = 1000;
+    return engine::AudioClip::FromSamples(name, std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f), 1,
+                                          rate);
+}
+
+// A position the device reports as exactly `steps` report steps.
+inline float ReportedSteps(int steps) { return static_cast<float>((steps + 0.5) * reportStep); }
+
+// Sets the song's playback position each frame before the clock reads it (it is added to the object
+// first, so its frame step runs first). Empty: the song runs freely.
+class PositionScript : public engine::Component {
+public:
+    std::function<float(int64_t frame)> position;
+
+protected:
+    void Update() override {
+        if (position) GetComponent<engine::AudioSource>()->SetTime(position(engine::Time::FrameCount()));
+    }
+};
+
+// A headless engine with the song object of a scene (audio player, position script, clock) and a data
+// folder of its own for the settings.
+class MusicTest : public ::testing::Test {
+protected:
+    MusicTest() {
+        engine::Files::SetDataFolders(dataDir, dataDir);
+        object = engine::GameObject::Create("Music");
+        player = object->AddComponent<engine::AudioSource>();
+        script = object->AddComponent<PositionScript>();
+        music = object->AddComponent<orbeat::MusicManager>();
+        music->OnBeatImpulseEvent.Add([this] { impulseFrames.push_back(engine::Time::FrameCount()); });
+        music->OnMusicFinishedEvent.Add([this] { finishFrames.push_back(engine::Time::FrameCount()); });
+    }
+    ~MusicTest() override {
+        engine::Resources::ClearAdded();
+        orbeat::MusicManager::isPlayInProgress = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    // Adds a song of the given length at the stage's path and prepares the clock for it.
+    void Load(int songSpeed = 10, double seconds = 10.0, orbeat::TrackType type = orbeat::TrackType::Stage,
+              float adjustedLatency = 0.0f) {
+        if (type == orbeat::TrackType::Latency) {
+            player->SetClip(Silence(seconds));
+        } else {
+            engine::Resources::AddAudioClip(orbeat::MusicManager::SongResourcePath(type, 1), Silence(seconds));
+        }
+        music->ManualStart(1, songSpeed, adjustedLatency, quarterMicroseconds, speedFactor, type);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame();
+    }
+    // Sets the stored music volume (0..10) through the settings rows.
+    static void SetMusicVolumeSetting(int value) {
+        orbeat::SettingManager& settings = *orbeat::SettingManager::Ins();
+        for (int i = 0; i < 20 && settings.VolumeMusic() != value; ++i)
+            settings.SetOptionIndex(orbeat::OptionItem::VolumeMusic, settings.VolumeMusic() < value);
+        ASSERT_EQ(settings.VolumeMusic(), value);
+    }
+
+    static std::filesystem::path FreshDataFolder() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return std::filesystem::temp_directory_path() / ("orbeat-music-" + std::to_string(::getpid()) + "-" + name);
+    }
+
+    const std::filesystem::path dataDir = FreshDataFolder();
+    engine::HeadlessBackend backend;
+    engine::Engine engine{backend};
+    engine::GameObject* object = nullptr;
+    engine::AudioSource* player = nullptr;
+    PositionScript* script = nullptr;
+    orbeat::MusicManager* music = nullptr;
+    std::vector<int64_t> impulseFrames;
+    std::vector<int64_t> finishFrames;
+};
+
+} // namespace musictest
