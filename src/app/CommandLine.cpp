@@ -39,6 +39,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         } else if (argument == "--app-data-dir") {
             if (!value(options.appDataDir) || options.appDataDir.empty())
                 return {std::nullopt, "--app-data-dir needs a folder"};
+        } else if (argument == "--demo") {
+            options.demo = true;
+        } else if (argument == "--screenshot") {
+            if (!value(options.screenshotFile) || options.screenshotFile.empty())
+                return {std::nullopt, "--screenshot needs a PNG file name"};
         } else {
             return {std::nullopt, "unknown argument \"" + argument + "\""};
         }
@@ -52,6 +57,8 @@ std::string CommandLine::Usage() {
            "  --frames N           run N frames, then exit\n"
            "  --data-dir DIR       folder of the progress and settings files\n"
            "  --app-data-dir DIR   folder of the progress backups\n"
+           "  --demo               show the renderer's showcase scene\n"
+           "  --screenshot FILE    save frame N of --frames N (or the first frame) as a PNG and exit\n"
            "  --help               show this text\n";
 }
 

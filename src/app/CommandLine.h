@@ -14,6 +14,8 @@ struct CommandLineOptions {
     int64_t frames = -1; // frames to run before exiting; negative: until the game quits
     std::string dataDir;
     std::string appDataDir;
+    bool demo = false;          // the renderer's showcase scene instead of the game
+    std::string screenshotFile; // save frame `frames` (1 when not given) as this PNG, then exit
 };
 
 // Parses orbeat's arguments; a bad argument gives a message naming it.

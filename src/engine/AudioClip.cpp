@@ -32,4 +32,14 @@ void AudioClip::Fail(std::string reason) {
     state = AudioLoadState::Failed;
 }
 
+void AudioClip::AdoptFrom(AudioClip& decoded) {
+    if (decoded.state == AudioLoadState::Loaded) {
+        Finish(std::move(decoded.data), decoded.channels, decoded.frequency);
+    } else {
+        Fail(decoded.error.empty() ? "not decoded" : std::move(decoded.error));
+    }
+    decoded.data.clear();
+    decoded.state = AudioLoadState::Unloaded;
+}
+
 } // namespace engine

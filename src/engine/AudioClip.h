@@ -33,6 +33,9 @@ public:
 
     void Finish(std::vector<float> samples, int channels, int frequency);
     void Fail(std::string reason);
+    // Takes the samples (or the failure) of a clip decoded elsewhere, which is left empty. Lets a loader
+    // decode on a worker thread into its own clip and hand the result over on the main thread.
+    void AdoptFrom(AudioClip& decoded);
 
 private:
     explicit AudioClip(std::string name) : name(std::move(name)) {}

@@ -1,0 +1,21 @@
+#include "engine/Canvas.h"
+
+#include "engine/Screen.h"
+
+#include <cmath>
+
+namespace engine {
+
+float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+    const float logWidth = std::log2(screen.x / reference.x);
+    const float logHeight = std::log2(screen.y / reference.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+float Canvas::ScaleFactor() const {
+    return ScaleFactorFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
+                          referenceResolution, match);
+}
+
+} // namespace engine

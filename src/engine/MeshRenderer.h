@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Material.h"
+
+#include <memory>
+
+namespace engine {
+
+// Draws the mesh of the object's MeshFilter with a material, while active and enabled.
+class MeshRenderer : public Component {
+public:
+    const std::shared_ptr<Material>& SharedMaterial() const { return material; }
+    void SetSharedMaterial(std::shared_ptr<Material> value) { material = std::move(value); }
+    // This renderer's own copy of its material, made on first use, so that changing it touches no other
+    // renderer.
+    Material& InstanceMaterial();
+
+    // Set by static batching: the mesh is drawn as part of a combined mesh, not on its own.
+    bool IsStaticBatched() const { return staticBatched; }
+    void SetStaticBatched(bool value) { staticBatched = value; }
+
+private:
+    std::shared_ptr<Material> material;
+    bool ownsInstance = false;
+    bool staticBatched = false;
+};
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/sdl/ClipLoader.h"
+
+#include "engine/AudioDecoder.h"
+
+namespace engine {
+
+ClipLoader::ClipLoader() : worker([this] { Work(); }) {}
+
+ClipLoader::~ClipLoader() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        queued.clear();
+    }
+    wake.notify_all();
+    worker.join();
+}
+
+std::shared_ptr<AudioClip> ClipLoader::Load(const std::filesystem::path& file, const std::string& name) {
+    auto clip = AudioClip::Pending(name);
+    {
+        std::lock_guard lock(mutex);
+        queued.push_back({file, clip, AudioClip::Pending(name)});
+    }
+    wake.notify_one();
+    return clip;
+}
+
+int ClipLoader::FinishReady() {
+    std::vector<Job> finished;
+    {
+        std::lock_guard lock(mutex);
+        finished.swap(done);
+    }
+    for (Job& job : finished) job.target->AdoptFrom(*job.decoded);
+    return static_cast<int>(finished.size());
+}
+
+size_t ClipLoader::Outstanding() const {
+    std::lock_guard lock(mutex);
+    return queued.size() + decoding + done.size();
+}
+
+void ClipLoader::Work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return stopping || !queued.empty(); });
+        if (stopping) return;
+        Job job = std::move(queued.front());
+        queued.pop_front();
+        ++decoding;
+        lock.unlock();
+        // Only the worker touches job.decoded until it is handed to the main thread.
+        AudioDecoder::DecodeInto(job.file, *job.decoded);
+        lock.lock();
+        --decoding;
+        done.push_back(std::move(job));
+    }
+}
+
+} // namespace engine

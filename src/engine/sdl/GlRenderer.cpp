@@ -1,0 +1,650 @@
+#include "engine/sdl/GlRenderer.h"
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasOrder.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/GroundShadow.h"
+#include "engine/Image.h"
+#include "engine/Light.h"
+#include "engine/Mathf.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/QualitySettings.h"
+#include "engine/RectTransform.h"
+#include "engine/RenderSettings.h"
+#include "engine/TextLabel.h"
+#include "engine/Transform.h"
+#include "engine/TransformMatrix.h"
+#include "engine/sdl/PngFile.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+const char* LitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* LitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+void main() {
+    vec4 base = uColor * vColor;
+    vec3 rgb = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+        vec3 toCamera = normalize(uCameraPosition - vWorld);
+        float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * 0.15;
+        rgb = base.rgb * (ambient + uLightColor * diffuse) + ambient * rim;
+    }
+    rgb += uEmission;
+    if (uFogMode != 0) {
+        float d = length(vWorld - uCameraPosition);
+        float f = 1.0;
+        if (uFogMode == 1) f = (uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001);
+        else if (uFogMode == 2) f = exp(-uFogParams.z * d);
+        else f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+        rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* SpriteVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uTransform;
+uniform int uFlipV;
+out vec2 vUv;
+void main() {
+    vUv = vec2(aCorner.x, uFlipV == 1 ? 1.0 - aCorner.y : aCorner.y);
+    gl_Position = uTransform * vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+const char* SpriteFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * uColor;
+}
+)";
+
+const char* SkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+const char* SkyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform int uSun;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    float t = direction.y;
+    vec3 rgb = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uBottom, pow(-t, 0.6));
+    if (uSun == 1) {
+        float s = max(dot(direction, -uSunDirection), 0.0);
+        rgb += uSunColor * (smoothstep(0.9990, 0.9995, s) + pow(s, 64.0) * 0.35);
+    }
+    fragColor = vec4(rgb, 1.0);
+}
+)";
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    std::shared_ptr<Mesh> mesh;
+    Matrix4x4 model;
+    float depth;
+};
+
+Color Linearless(Color c, float intensity) { return {c.r * intensity, c.g * intensity, c.b * intensity, c.a}; }
+
+} // namespace
+
+GlRenderer::GlRenderer(bool es) : es(es) {
+    litProgram = std::make_unique<GlProgram>(LitVertex, LitFragment, es);
+    spriteProgram = std::make_unique<GlProgram>(SpriteVertex, SpriteFragment, es);
+    skyProgram = std::make_unique<GlProgram>(SkyVertex, SkyFragment, es);
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenVertexArrays(1, &emptyVao);
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The ground shadow: a soft disc, opaque in the middle, fading out to the edge.
+    const int blobSize = 64;
+    std::vector<uint8_t> blob(static_cast<size_t>(blobSize * blobSize * 4), 255);
+    for (int y = 0; y < blobSize; ++y)
+        for (int x = 0; x < blobSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / blobSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / blobSize * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1.0f - r) / 0.6f, 0.0f, 1.0f);
+            blob[static_cast<size_t>((y * blobSize + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
+        }
+    glGenTextures(1, &blobTexture);
+    glBindTexture(GL_TEXTURE_2D, blobTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, blobSize, blobSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, blob.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, mesh] : meshes) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ibo);
+    }
+    for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.id);
+    FreeTarget(scene);
+    FreeTarget(resolve);
+    FreeTarget(present);
+    glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &blobTexture);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteBuffers(1, &quadVbo);
+}
+
+void GlRenderer::MakeTarget(Target& target, int width, int height, int samples, bool withDepth) {
+    FreeTarget(target);
+    target.width = width;
+    target.height = height;
+    target.samples = samples;
+    glGenFramebuffers(1, &target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glGenRenderbuffers(1, &target.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+    if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    if (withDepth) {
+        glGenRenderbuffers(1, &target.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    }
+}
+
+void GlRenderer::FreeTarget(Target& target) {
+    if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
+    if (target.color) glDeleteRenderbuffers(1, &target.color);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target = {};
+}
+
+void GlRenderer::EnsureTargets(int width, int height) {
+    const float scale = std::clamp(QualitySettings::RenderScale(), 0.375f, 1.0f);
+    const int renderWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int renderHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    int samples = QualitySettings::AntiAliasing();
+    samples = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
+    samples = std::min(samples, maxSamples);
+    if (scene.width != renderWidth || scene.height != renderHeight || scene.samples != samples) {
+        MakeTarget(scene, renderWidth, renderHeight, samples, true);
+        if (samples > 0) MakeTarget(resolve, renderWidth, renderHeight, 0, false);
+        else FreeTarget(resolve);
+    }
+    if (present.width != width || present.height != height) MakeTarget(present, width, height, 0, false);
+}
+
+const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& gpu = meshes[mesh->Id()];
+    if (gpu.vao != 0 && gpu.version == mesh->Version()) return &gpu;
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+    }
+    gpu.mesh = mesh;
+    gpu.version = mesh->Version();
+    std::vector<float> interleaved;
+    interleaved.reserve(mesh->VertexCount() * 10);
+    for (size_t i = 0; i < mesh->VertexCount(); ++i) {
+        const Vector3 p = mesh->Positions()[i], n = mesh->Normals()[i];
+        const Color c = mesh->Colors()[i];
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(uint32_t)),
+                 mesh->Indices().data(), GL_STATIC_DRAW);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<int>(mesh->Indices().size());
+    return &gpu;
+}
+
+unsigned int GlRenderer::TextureFor(const std::shared_ptr<Texture2D>& texture) {
+    if (!texture) return whiteTexture;
+    GpuTexture& gpu = textures[texture->Id()];
+    if (gpu.id != 0 && gpu.version == texture->Version()) return gpu.id;
+    if (gpu.id == 0) glGenTextures(1, &gpu.id);
+    gpu.texture = texture;
+    gpu.version = texture->Version();
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return gpu.id;
+}
+
+void GlRenderer::SweepCaches() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.mesh.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.texture.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    text.EndFrame();
+}
+
+void GlRenderer::Render(Engine& engine, int width, int height) {
+    stats = {};
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    EnsureTargets(width, height);
+    stats.renderWidth = scene.width;
+    stats.renderHeight = scene.height;
+    stats.samples = scene.samples;
+
+    lightColor = Color::Black();
+    lightDirection = {0.0f, -1.0f, 0.0f};
+    for (Light* light : engine.FindObjectsOfType<Light>()) {
+        if (!light->Enabled()) continue;
+        lightDirection = light->GetTransform()->Forward().Normalized();
+        lightColor = Linearless(light->GetColor(), light->Intensity());
+        break;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glViewport(0, 0, scene.width, scene.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<Camera*> cameras = engine.FindObjectsOfType<Camera>();
+    std::erase_if(cameras, [](Camera* c) { return !c->Enabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
+    for (Camera* camera : cameras) DrawCamera(engine, *camera, scene.width, scene.height);
+
+    const Target* source = &scene;
+    if (scene.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
+        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = &resolve;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo);
+    glBlitFramebuffer(0, 0, source->width, source->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      source->width == width ? GL_NEAREST : GL_LINEAR);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
+    glViewport(0, 0, width, height);
+    DrawCanvases(width, height);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, present.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SweepCaches();
+}
+
+void GlRenderer::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition) {
+    skyProgram->Use();
+    skyProgram->Set("uInverseViewProjection", viewProjection.Inverse());
+    skyProgram->Set("uCameraPosition", cameraPosition);
+    auto rgb = [](Color c) { return Vector3(c.r, c.g, c.b); };
+    skyProgram->Set("uTop", rgb(RenderSettings::SkyTopColor()));
+    skyProgram->Set("uHorizon", rgb(RenderSettings::SkyHorizonColor()));
+    skyProgram->Set("uBottom", rgb(RenderSettings::SkyBottomColor()));
+    const bool sun = RenderSettings::GetSkyMode() == SkyMode::Procedural && QualitySettings::Level() >= 2;
+    skyProgram->Set("uSun", sun ? 1 : 0);
+    skyProgram->Set("uSunDirection", lightDirection);
+    skyProgram->Set("uSunColor", rgb(lightColor));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV) {
+    spriteProgram->Set("uTransform", transform);
+    spriteProgram->Set("uColor", color);
+    spriteProgram->Set("uFlipV", flipV ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(quadVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats.drawCalls;
+}
+
+void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int height) {
+    const Rect r = camera.ViewportRect();
+    const int vx = static_cast<int>(std::lround(r.x * width)), vy = static_cast<int>(std::lround(r.y * height));
+    const int vw = std::max(1, static_cast<int>(std::lround(r.width * width)));
+    const int vh = std::max(1, static_cast<int>(std::lround(r.height * height)));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    const Vector3 cameraPosition = camera.GetTransform()->Position();
+    const Matrix4x4 view = camera.WorldToCameraMatrix();
+    const Matrix4x4 projection = Matrix4x4::Perspective(camera.FieldOfView(), static_cast<float>(vw) / static_cast<float>(vh),
+                                                        camera.NearClipPlane(), camera.FarClipPlane());
+    const Matrix4x4 viewProjection = projection * view;
+
+    glDepthMask(GL_TRUE);
+    switch (camera.ClearFlags()) {
+    case CameraClear::Sky:
+        if (RenderSettings::GetSkyMode() != SkyMode::None) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(viewProjection, cameraPosition);
+            break;
+        }
+        [[fallthrough]];
+    case CameraClear::SolidColor: {
+        const Color c = camera.BackgroundColor();
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClear::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+
+    std::vector<DrawItem> opaque, transparent;
+    for (MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->Enabled() || renderer->IsStaticBatched() || !renderer->SharedMaterial()) continue;
+        const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+        if (!filter || !filter->SharedMesh() || filter->SharedMesh()->Indices().empty()) continue;
+        DrawItem item{renderer, filter->SharedMesh(), LocalToWorldMatrix(*renderer->GetTransform()), 0.0f};
+        if (renderer->SharedMaterial()->IsTransparent()) {
+            const Mesh& mesh = *item.mesh;
+            const Vector3 center = item.model.MultiplyPoint((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f);
+            item.depth = view.MultiplyPoint(center).z;
+            transparent.push_back(std::move(item));
+        } else {
+            opaque.push_back(std::move(item));
+        }
+    }
+    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    litProgram->Use();
+    litProgram->Set("uViewProjection", viewProjection);
+    litProgram->Set("uCameraPosition", cameraPosition);
+    litProgram->Set("uLightDirection", lightDirection);
+    litProgram->Set("uLightColor", Vector3(lightColor.r, lightColor.g, lightColor.b));
+    Color sky = RenderSettings::AmbientSkyColor(), equator = RenderSettings::AmbientEquatorColor(),
+          ground = RenderSettings::AmbientGroundColor();
+    if (RenderSettings::GetAmbientMode() == AmbientMode::Skybox) {
+        sky = RenderSettings::SkyTopColor();
+        equator = RenderSettings::SkyHorizonColor();
+        ground = RenderSettings::SkyBottomColor();
+    } else if (RenderSettings::GetAmbientMode() == AmbientMode::Flat) {
+        equator = ground = sky;
+    }
+    const float ambient = RenderSettings::AmbientIntensity();
+    litProgram->Set("uAmbientSky", Vector3(sky.r, sky.g, sky.b) * ambient);
+    litProgram->Set("uAmbientEquator", Vector3(equator.r, equator.g, equator.b) * ambient);
+    litProgram->Set("uAmbientGround", Vector3(ground.r, ground.g, ground.b) * ambient);
+    int fogMode = 0;
+    if (RenderSettings::Fog()) {
+        switch (RenderSettings::GetFogMode()) {
+        case FogMode::Linear: fogMode = 1; break;
+        case FogMode::Exponential: fogMode = 2; break;
+        case FogMode::ExponentialSquared: fogMode = 3; break;
+        }
+    }
+    litProgram->Set("uFogMode", fogMode);
+    litProgram->Set("uFogParams", Vector3(RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
+                                          RenderSettings::FogDensity()));
+    const Color fogColor = RenderSettings::FogColor();
+    litProgram->Set("uFogColor", Vector3(fogColor.r, fogColor.g, fogColor.b));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    auto drawMesh = [this](const DrawItem& item) {
+        const Material& material = *item.renderer->SharedMaterial();
+        const GpuMesh* gpu = Upload(item.mesh);
+        litProgram->Set("uModel", item.model);
+        litProgram->SetMatrix3("uNormalMatrix", item.model.Inverse().Transposed());
+        litProgram->Set("uColor", material.GetColor());
+        const Color e = material.Emission();
+        litProgram->Set("uEmission", Vector3(e.r, e.g, e.b));
+        litProgram->Set("uLit", material.Lit() ? 1 : 0);
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.meshesDrawn;
+    };
+    glDisable(GL_BLEND);
+    for (const DrawItem& item : opaque) drawMesh(item);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    if (QualitySettings::Level() >= 1) {
+        spriteProgram->Use();
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -1.0f);
+        for (GroundShadow* shadow : engine.FindObjectsOfType<GroundShadow>()) {
+            if (!shadow->Enabled()) continue;
+            const Transform* t = shadow->GetTransform();
+            const Vector3 center = t->Position() - t->Up() * shadow->Offset();
+            // The unit quad lies in x, y; turn it into the object's ground plane (x, z).
+            const Matrix4x4 model = Matrix4x4::TRS(center, t->Rotation() * Quaternion::Euler(90.0f, 0.0f, 0.0f),
+                                                   Vector3::One() * (shadow->Radius() * 2.0f)) *
+                                    Matrix4x4::Translate({-0.5f, -0.5f, 0.0f});
+            DrawSprite(viewProjection * model, blobTexture, Color(0.0f, 0.0f, 0.0f, shadow->Strength()), false);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Transparent meshes and world texts, back to front.
+    struct WorldText {
+        const TextLabel* label;
+        float depth;
+    };
+    std::vector<WorldText> texts;
+    for (TextLabel* label : engine.FindObjectsOfType<TextLabel>()) {
+        if (!label->Enabled() || label->Text().empty() || label->GetGameObject()->GetComponentInParent<Canvas>()) continue;
+        texts.push_back({label, view.MultiplyPoint(label->GetTransform()->Position()).z});
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](const WorldText& a, const WorldText& b) { return a.depth > b.depth; });
+    size_t nextText = 0;
+    auto drawTextsFartherThan = [&](float depth) {
+        for (; nextText < texts.size() && texts[nextText].depth > depth; ++nextText) {
+            const TextLabel& label = *texts[nextText].label;
+            // World text is rendered at a fixed resolution and scaled: one em is FontSize / 100 units.
+            const int pixels = 64;
+            const TextRenderer::Texture* texture = text.Get(label.Text(), pixels, label.Alignment());
+            if (!texture) continue;
+            const float em = label.FontSize() / 100.0f;
+            const float w = static_cast<float>(texture->width) / pixels * em;
+            const float h = static_cast<float>(texture->height) / pixels * em;
+            float x0 = -w * 0.5f;
+            if (label.Alignment() == TextAlignment::Left) x0 = 0.0f;
+            else if (label.Alignment() == TextAlignment::Right) x0 = -w;
+            const Matrix4x4 model = LocalToWorldMatrix(*label.GetTransform()) * Matrix4x4::Translate({x0, -h * 0.5f, 0.0f}) *
+                                    Matrix4x4::Scale({w, h, 1.0f});
+            const float* c = label.Color();
+            spriteProgram->Use();
+            DrawSprite(viewProjection * model, texture->id, Color(c[0], c[1], c[2], c[3]), true);
+            ++stats.textsDrawn;
+        }
+    };
+    for (const DrawItem& item : transparent) {
+        drawTextsFartherThan(item.depth);
+        litProgram->Use();
+        drawMesh(item);
+    }
+    drawTextsFartherThan(-1e30f);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::DrawCanvases(int width, int height) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    spriteProgram->Use();
+    const Matrix4x4 screen = Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+    for (const CanvasOrder::Entry& entry : CanvasOrder::DrawOrder()) {
+        const RectTransform* rect = entry.object->GetComponent<RectTransform>();
+        if (!rect) continue;
+        RectTransform::Placement placement;
+        if (!rect->ScreenPlacement(placement)) continue;
+        const Rect& r = placement.rect;
+        if (const Image* image = entry.object->GetComponent<Image>(); image && image->Enabled()) {
+            const Color color = image->GetColor() * image->Tint();
+            if (color.a > 0.0f) {
+                const Matrix4x4 model = screen * Matrix4x4::Translate({r.x, r.y, 0.0f}) * Matrix4x4::Scale({r.width, r.height, 1.0f});
+                DrawSprite(model, TextureFor(image->Sprite()), color, false);
+            }
+        }
+        if (const TextLabel* label = entry.object->GetComponent<TextLabel>();
+            label && label->Enabled() && !label->Text().empty() && label->Color()[3] > 0.0f) {
+            int size = std::max(1, static_cast<int>(std::lround(label->FontSize() * placement.unit)));
+            if (label->AutoFit()) size = text.FitSize(label->Text(), size, {std::fabs(r.width), std::fabs(r.height)});
+            const TextRenderer::Texture* texture = text.Get(label->Text(), size, label->Alignment());
+            if (!texture) continue;
+            const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+            float x = r.x + (r.width - w) * 0.5f;
+            if (label->Alignment() == TextAlignment::Left) x = r.x;
+            else if (label->Alignment() == TextAlignment::Right) x = r.x + r.width - w;
+            const float y = r.y + (r.height - h) * 0.5f;
+            const Matrix4x4 model = screen * Matrix4x4::Translate({std::round(x), std::round(y), 0.0f}) * Matrix4x4::Scale({w, h, 1.0f});
+            const float* c = label->Color();
+            DrawSprite(model, texture->id, Color(c[0], c[1], c[2], c[3]), true);
+            ++stats.textsDrawn;
+        }
+    }
+    glDisable(GL_BLEND);
+}
+
+PngImage GlRenderer::ReadFrame() const {
+    PngImage image;
+    image.width = present.width;
+    image.height = present.height;
+    image.channels = 3;
+    std::vector<uint8_t> rgba(static_cast<size_t>(present.width) * static_cast<size_t>(present.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, present.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, present.width, present.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    image.pixels.resize(static_cast<size_t>(present.width) * static_cast<size_t>(present.height) * 3);
+    for (int y = 0; y < present.height; ++y)
+        for (int x = 0; x < present.width; ++x) {
+            const size_t from = (static_cast<size_t>(present.height - 1 - y) * static_cast<size_t>(present.width) + static_cast<size_t>(x)) * 4;
+            const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(present.width) + static_cast<size_t>(x)) * 3;
+            image.pixels[to] = rgba[from];
+            image.pixels[to + 1] = rgba[from + 1];
+            image.pixels[to + 2] = rgba[from + 2];
+        }
+    return image;
+}
+
+} // namespace engine

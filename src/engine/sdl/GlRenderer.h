@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/Matrix4x4.h"
+#include "engine/sdl/GlProgram.h"
+#include "engine/sdl/TextRenderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Engine;
+class Mesh;
+class Texture2D;
+struct PngImage;
+
+// Draws the scene with OpenGL 3.3 core (or ES 3.0): every camera in depth order (sky, opaque meshes,
+// ground shadows, transparent meshes and world texts back to front), then the screen-space canvases.
+// The scene renders into an offscreen target at the quality settings' render scale and multisample
+// count, is scaled to the window, and the user interface is drawn on top at full resolution.
+class GlRenderer {
+public:
+    // Needs a current OpenGL context; es: the context is OpenGL ES.
+    explicit GlRenderer(bool es);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws one frame into the window's framebuffer of width × height pixels.
+    void Render(Engine& engine, int width, int height);
+    // The last frame as drawn, RGB rows from the top down.
+    PngImage ReadFrame() const;
+
+    struct Stats {
+        int drawCalls = 0;
+        int meshesDrawn = 0;
+        int textsDrawn = 0;
+        int renderWidth = 0;
+        int renderHeight = 0;
+        int samples = 0;
+    };
+    const Stats& LastStats() const { return stats; }
+    TextRenderer& Text() { return text; }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> mesh;
+        uint64_t version = 0;
+        unsigned int vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<const Texture2D> texture;
+        uint64_t version = 0;
+        unsigned int id = 0;
+    };
+    struct Target {
+        int width = 0, height = 0, samples = 0;
+        unsigned int fbo = 0, color = 0, depth = 0;
+        bool colorIsTexture = false;
+    };
+
+    void EnsureTargets(int width, int height);
+    static void MakeTarget(Target& target, int width, int height, int samples, bool withDepth);
+    static void FreeTarget(Target& target);
+    const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    unsigned int TextureFor(const std::shared_ptr<Texture2D>& texture);
+    void DrawCamera(Engine& engine, const Camera& camera, int width, int height);
+    void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition);
+    void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV);
+    void DrawCanvases(int width, int height);
+    void SweepCaches();
+
+    bool es;
+    std::unique_ptr<GlProgram> litProgram;
+    std::unique_ptr<GlProgram> spriteProgram;
+    std::unique_ptr<GlProgram> skyProgram;
+    unsigned int quadVao = 0, quadVbo = 0, emptyVao = 0;
+    unsigned int whiteTexture = 0, blobTexture = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    Target scene, resolve, present;
+    TextRenderer text;
+    Stats stats;
+    Vector3 lightDirection{0.0f, -1.0f, 0.0f};
+    Color lightColor = Color::Black();
+    int maxSamples = 0;
+};
+
+} // namespace engine

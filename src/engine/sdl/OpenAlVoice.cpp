@@ -1,0 +1,104 @@
+#include "engine/sdl/OpenAlVoice.h"
+
+#include "engine/sdl/LoopbackMixer.h"
+#include "engine/sdl/SdlAudioDevice.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace engine {
+
+OpenAlVoice::OpenAlVoice(SdlAudioDevice& device) : device(device) {
+    alGenSources(1, &source);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+}
+
+OpenAlVoice::~OpenAlVoice() {
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    alDeleteSources(1, &source);
+}
+
+int OpenAlVoice::State() const {
+    ALint state = AL_INITIAL;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+void OpenAlVoice::Play(std::shared_ptr<AudioClip> value, double fromSeconds) {
+    alSourceStop(source);
+    const unsigned int buffer = device.BufferFor(value);
+    if (buffer == 0) return;
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    clip = std::move(value);
+    alSourcedSOFT(source, AL_SEC_OFFSET, std::clamp(fromSeconds, 0.0, clip->Length()));
+    alSourcePlay(source);
+    rendersAtChange = device.Mixer().LastRender().renders;
+}
+
+void OpenAlVoice::Stop() { alSourceStop(source); }
+
+void OpenAlVoice::Pause() {
+    if (State() == AL_PLAYING) alSourcePause(source);
+}
+
+void OpenAlVoice::Resume() {
+    if (State() != AL_PAUSED) return;
+    alSourcePlay(source);
+    rendersAtChange = device.Mixer().LastRender().renders;
+}
+
+void OpenAlVoice::SetVolume(float volume) { alSourcef(source, AL_GAIN, std::max(volume, 0.0f)); }
+
+void OpenAlVoice::SetPitch(float value) {
+    pitch = std::max(value, 0.0f);
+    alSourcef(source, AL_PITCH, pitch);
+}
+
+void OpenAlVoice::SetLoop(bool value) {
+    loop = value;
+    alSourcei(source, AL_LOOPING, value ? AL_TRUE : AL_FALSE);
+}
+
+bool OpenAlVoice::IsPlaying() const { return State() == AL_PLAYING; }
+
+bool OpenAlVoice::IsPaused() const { return State() == AL_PAUSED; }
+
+double OpenAlVoice::Position() const {
+    const LoopbackMixer& mixer = device.Mixer();
+    LoopbackMixer::Mark mark;
+    double offset = 0.0;
+    int state = AL_INITIAL;
+    // Read the offset between two looks at the mixer so that offset and mark belong to the same mix.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        mark = mixer.LastRender();
+        alGetSourcedSOFT(source, AL_SEC_OFFSET, &offset);
+        state = State();
+        if (mixer.LastRender().renders == mark.renders) break;
+    }
+    if (state != AL_PLAYING || !clip || mark.renders == rendersAtChange) return offset;
+    const double block = static_cast<double>(mark.blockFrames) / mixer.Frequency();
+    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - mark.at).count();
+    double position = offset + std::clamp(since, 0.0, block) * pitch;
+    const double length = clip->Length();
+    if (position >= length) position = loop && length > 0.0 ? std::fmod(position, length) : length;
+    return position;
+}
+
+void OpenAlVoice::SetPosition(double seconds) {
+    const double length = clip ? clip->Length() : 0.0;
+    alSourcedSOFT(source, AL_SEC_OFFSET, std::clamp(seconds, 0.0, length));
+    rendersAtChange = device.Mixer().LastRender().renders;
+}
+
+void OpenAlVoice::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volume) {
+    device.PlayOneShot(std::move(oneShot), volume, pitch);
+}
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/AudioDevice.h"
+#include "engine/sdl/AudioOutput.h"
+#include "engine/sdl/ClipLoader.h"
+#include "engine/sdl/LoopbackMixer.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct SdlAudioOptions {
+    // Open a sound output (SDL2, or the silent pump where none opens). Off: nothing mixes unless
+    // RenderManually is called, as tests of the mixing arithmetic do.
+    bool openOutput = true;
+    int frequency = 48000;
+    // Frames per output buffer (256 to 512 keeps the latency low).
+    int bufferFrames = 512;
+};
+
+// The real sound device: OpenAL Soft sources mixed on its loopback device, played through SDL2's audio
+// output, or through a silent real-time pump where no output device opens (said once on standard error).
+// Clips decode on a worker thread and change state on the main thread in BeginFrame.
+class SdlAudioDevice : public AudioDevice {
+public:
+    explicit SdlAudioDevice(SdlAudioOptions options = {});
+    ~SdlAudioDevice() override;
+
+    std::unique_ptr<AudioVoice> CreateVoice() override;
+    std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file, const std::string& name) override;
+
+    // Main thread, once a frame: hands over decoded clips, releases buffers of clips nothing holds.
+    void BeginFrame();
+    // True when the mix reaches a sound output device.
+    bool SoundOn() const { return output.DeviceOpen(); }
+    int Frequency() const { return mixer->Frequency(); }
+    int BufferFrames() const { return output.BufferFrames(); }
+    // Output latency in seconds as the buffers tell (0 when the sound is off).
+    double OutputLatency() const { return output.LatencySeconds(); }
+    // Mixes frames on the calling thread (only without an output).
+    void RenderManually(int frames);
+    size_t LoadsOutstanding() const { return loader.Outstanding(); }
+
+    LoopbackMixer& Mixer() { return *mixer; }
+    const LoopbackMixer& Mixer() const { return *mixer; }
+    // The OpenAL buffer holding clip's samples, uploaded on first use; 0 for a clip that is not loaded or
+    // has no samples.
+    unsigned int BufferFor(const std::shared_ptr<AudioClip>& clip);
+    // Plays clip once on a source of the effect pool (the one free longest, or the oldest playing one).
+    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, float pitch);
+
+    static constexpr int OneShotPoolSize = 12;
+
+private:
+    struct Buffer {
+        std::weak_ptr<AudioClip> clip;
+        unsigned int id = 0;
+    };
+    struct OneShotSource {
+        unsigned int source = 0;
+        std::shared_ptr<AudioClip> clip;
+        uint64_t startedAt = 0;
+    };
+
+    SdlAudioOptions options;
+    AudioOutput output;
+    std::unique_ptr<LoopbackMixer> mixer;
+    ClipLoader loader;
+    std::map<const AudioClip*, Buffer> buffers;
+    std::vector<OneShotSource> oneShots;
+    uint64_t oneShotCount = 0;
+    std::vector<float> manualScratch;
+};
+
+} // namespace engine

@@ -1,0 +1,271 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include "engine/Engine.h"
+#include "engine/QualitySettings.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/PngFile.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+KeyCode KeyFromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    default: return KeyCode::Other;
+    }
+}
+
+bool TryContext(SDL_Window* window, bool es, SDL_GLContext& context) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    context = SDL_GL_CreateContext(window);
+    return context != nullptr;
+}
+
+} // namespace
+
+void SdlBackend::UseOffscreenWithoutDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland) || std::getenv("SDL_VIDEODRIVER")) return;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+SdlBackend::SdlBackend(SdlBackendOptions wanted) : options(std::move(wanted)), audio(options.audio) {
+    UseOffscreenWithoutDisplay();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw BackendError(std::string("cannot start SDL's video: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!window) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw BackendError("cannot open a window: " + error);
+    }
+    bool es = false;
+    if (!TryContext(window, false, context)) {
+        es = true;
+        if (!TryContext(window, true, context)) {
+            const std::string error = SDL_GetError();
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw BackendError("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: " + error);
+        }
+    }
+    SDL_GL_MakeCurrent(window, context);
+    try {
+        renderer = std::make_unique<GlRenderer>(es);
+    } catch (const std::exception& error) {
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw BackendError(error.what());
+    }
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    Screen::SetSizeFromBackend(drawableWidth, drawableHeight);
+    appliedScreenChanges = Screen::ChangeCount();
+    SDL_StartTextInput();
+    startTicks = SDL_GetTicks();
+    lastFrame = std::chrono::steady_clock::now();
+}
+
+SdlBackend::~SdlBackend() {
+    renderer.reset();
+    SDL_StopTextInput();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlBackend::VideoDriver() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
+}
+
+void SdlBackend::ApplySettings() {
+    const int interval = QualitySettings::VSyncCount() > 0 ? 1 : 0;
+    if (interval != appliedSwapInterval) {
+        SDL_GL_SetSwapInterval(interval);
+        appliedSwapInterval = interval;
+    }
+    if (Screen::ChangeCount() != appliedScreenChanges) {
+        appliedScreenChanges = Screen::ChangeCount();
+        SDL_SetWindowFullscreen(window, Screen::FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!Screen::FullScreen()) SDL_SetWindowSize(window, std::max(Screen::Width(), 1), std::max(Screen::Height(), 1));
+    }
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    Screen::SetSizeFromBackend(drawableWidth, drawableHeight);
+}
+
+float SdlBackend::BeginFrame() {
+    using Clock = std::chrono::steady_clock;
+    const int target = QualitySettings::TargetFrameRate();
+    if (target > 0 && !firstFrame) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+        nextDeadline += period;
+        const auto now = Clock::now();
+        // Fell far behind (a stall): start pacing afresh instead of rushing frames.
+        if (now - nextDeadline > period * 4) nextDeadline = now;
+        std::this_thread::sleep_until(nextDeadline);
+    } else {
+        nextDeadline = Clock::now();
+    }
+    const auto now = Clock::now();
+    const float elapsed = firstFrame ? 0.0f : std::chrono::duration<float>(now - lastFrame).count();
+    lastFrame = now;
+    firstFrame = false;
+    audio.BeginFrame();
+    ApplySettings();
+    return elapsed;
+}
+
+double SdlBackend::EventSeconds(Uint32 timestamp) const {
+    return static_cast<double>(static_cast<int64_t>(timestamp) - static_cast<int64_t>(startTicks)) / 1000.0;
+}
+
+Vector2 SdlBackend::ToScreen(float windowX, float windowY) const {
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    const float sx = static_cast<float>(drawableWidth) / static_cast<float>(std::max(windowWidth, 1));
+    const float sy = static_cast<float>(drawableHeight) / static_cast<float>(std::max(windowHeight, 1));
+    return {windowX * sx, static_cast<float>(drawableHeight) - windowY * sy};
+}
+
+void SdlBackend::GatherInput(InputFrame& frame) {
+    for (const Touch& t : endedNextFrame) frame.touches.push_back(t);
+    endedNextFrame.clear();
+    std::map<int, size_t> touchOfFinger; // game finger id → index in frame.touches
+    auto touchFor = [&](int id) -> Touch* {
+        auto it = touchOfFinger.find(id);
+        return it == touchOfFinger.end() ? nullptr : &frame.touches[it->second];
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            quitRequested = true;
+            break;
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) break;
+            const KeyCode key = KeyFromSdl(event.key.keysym.sym);
+            frame.keysDown.push_back({key, EventSeconds(event.key.timestamp)});
+            // Return and Backspace type no text events; the game counts them as typed characters.
+            if (key == KeyCode::Return || key == KeyCode::Backspace) frame.typedText += KeyTypedText(key);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            frame.typedText += event.text.text;
+            break;
+        case SDL_MOUSEMOTION:
+            pointerPosition = ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            pointerPosition = ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            pointerHeld = event.type == SDL_MOUSEBUTTONDOWN;
+            if (pointerHeld) frame.pointerWentDown = true;
+            else frame.pointerWentUp = true;
+            frame.pointerTimestamp = EventSeconds(event.button.timestamp);
+            break;
+        case SDL_FINGERDOWN: {
+            int id = 0;
+            while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& f) { return f.second.id == id; })) ++id;
+            const Vector2 position{event.tfinger.x * static_cast<float>(drawableWidth),
+                                   (1.0f - event.tfinger.y) * static_cast<float>(drawableHeight)};
+            fingers[event.tfinger.fingerId] = {id, position};
+            touchOfFinger[id] = frame.touches.size();
+            frame.touches.push_back({id, TouchPhase::Began, position, EventSeconds(event.tfinger.timestamp)});
+            break;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto it = fingers.find(event.tfinger.fingerId);
+            if (it == fingers.end()) break;
+            const Vector2 position{event.tfinger.x * static_cast<float>(drawableWidth),
+                                   (1.0f - event.tfinger.y) * static_cast<float>(drawableHeight)};
+            it->second.position = position;
+            const int id = it->second.id;
+            const double at = EventSeconds(event.tfinger.timestamp);
+            Touch* existing = touchFor(id);
+            if (event.type == SDL_FINGERUP) {
+                fingers.erase(it);
+                if (existing && existing->phase == TouchPhase::Began) {
+                    // Down and up within one frame: the game sees the touch begin now and end next frame.
+                    existing->position = position;
+                    endedNextFrame.push_back({id, TouchPhase::Ended, position, at});
+                } else if (existing) {
+                    *existing = {id, TouchPhase::Ended, position, at};
+                } else {
+                    touchOfFinger[id] = frame.touches.size();
+                    frame.touches.push_back({id, TouchPhase::Ended, position, at});
+                }
+            } else if (existing) {
+                existing->position = position;
+                existing->timestamp = at;
+            } else {
+                touchOfFinger[id] = frame.touches.size();
+                frame.touches.push_back({id, TouchPhase::Moved, position, at});
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+                Screen::SetSizeFromBackend(drawableWidth, drawableHeight);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    const double now = EventSeconds(SDL_GetTicks());
+    for (const auto& [sdlId, finger] : fingers)
+        if (!touchFor(finger.id)) frame.touches.push_back({finger.id, TouchPhase::Stationary, finger.position, now});
+    frame.pointerHeld = pointerHeld;
+    frame.pointerPosition = pointerPosition;
+}
+
+void SdlBackend::Draw(Engine& engine) {
+    const auto start = std::chrono::steady_clock::now();
+    renderer->Render(engine, drawableWidth, drawableHeight);
+    if (!options.screenshotFile.empty() && !screenshotSaved && Time::FrameCount() == options.screenshotFrame) {
+        if (PngFile::Write(options.screenshotFile, renderer->ReadFrame(), screenshotError)) screenshotSaved = true;
+    }
+    SDL_GL_SwapWindow(window);
+    lastDrawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GlRenderer;
+
+// Raised when no window or OpenGL context can be had.
+class BackendError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SdlBackendOptions {
+    // Drawing area in pixels at start (16:9 landscape by default; any size and aspect works).
+    int width = 1280;
+    int height = 720;
+    std::string title = "Orbeat";
+    // No visible window (screenshots, tests and benchmarks).
+    bool hidden = false;
+    // Saves frame number screenshotFrame (the first frame is 1) as a PNG to screenshotFile.
+    std::filesystem::path screenshotFile;
+    int64_t screenshotFrame = -1;
+    SdlAudioOptions audio;
+};
+
+// The real platform: an SDL2 window with an OpenGL context, input from SDL events with their
+// timestamps, the OpenAL sound device, frame pacing at the quality settings' target frame rate and
+// vertical sync. Without a display server it uses SDL's offscreen video driver (EGL).
+class SdlBackend : public Backend {
+public:
+    // Opens the window and context; throws BackendError when neither OpenGL 3.3 core nor OpenGL ES 3.0
+    // can be had.
+    explicit SdlBackend(SdlBackendOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    float BeginFrame() override;
+    void GatherInput(InputFrame& frame) override;
+    AudioDevice& Audio() override { return audio; }
+    void Draw(Engine& engine) override;
+    bool QuitRequested() const override { return quitRequested; }
+
+    SdlAudioDevice& RealAudio() { return audio; }
+    GlRenderer& Renderer() { return *renderer; }
+    // Video driver in use ("x11", "wayland", "offscreen", ...).
+    std::string VideoDriver() const;
+    // True once the requested screenshot was saved; the error is kept when saving failed.
+    bool ScreenshotSaved() const { return screenshotSaved; }
+    const std::string& ScreenshotError() const { return screenshotError; }
+    // CPU seconds the last Draw took (building the draw lists and issuing them, then the swap).
+    double LastDrawSeconds() const { return lastDrawSeconds; }
+
+    // Chooses SDL's offscreen video driver when no display server is reachable and no driver is set.
+    static void UseOffscreenWithoutDisplay();
+
+private:
+    void ApplySettings();
+    Vector2 ToScreen(float windowX, float windowY) const;
+    double EventSeconds(Uint32 timestamp) const;
+
+    SdlBackendOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    SdlAudioDevice audio;
+    bool quitRequested = false;
+    bool screenshotSaved = false;
+    std::string screenshotError;
+    int drawableWidth = 0, drawableHeight = 0;
+    int appliedSwapInterval = -2;
+    int appliedScreenChanges = 0;
+    Uint32 startTicks = 0;
+    std::chrono::steady_clock::time_point lastFrame;
+    std::chrono::steady_clock::time_point nextDeadline;
+    bool firstFrame = true;
+    double lastDrawSeconds = 0.0;
+    // Fingers held down: SDL finger id → the game's finger id, and what they reported last.
+    struct Finger {
+        int id;
+        Vector2 position;
+    };
+    std::map<SDL_FingerID, Finger> fingers;
+    std::vector<Touch> endedNextFrame;
+    bool pointerHeld = false;
+    Vector2 pointerPosition;
+};
+
+} // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/sdl/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line, '\n')) lines.push_back(line);
+    if (!text.empty() && text.back() == '\n') lines.emplace_back();
+    return lines;
+}
+
+} // namespace
+
+TextRenderer::TextRenderer(const std::filesystem::path& fontFile) {
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "orbeat: cannot start the text renderer: %s; texts are not drawn\n", TTF_GetError());
+        return;
+    }
+    ttfStarted = true;
+    font = TTF_OpenFont(fontFile.c_str(), 32);
+    if (!font) std::fprintf(stderr, "orbeat: cannot open the font %s: %s; texts are not drawn\n", fontFile.c_str(), TTF_GetError());
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, texture] : cache) glDeleteTextures(1, &texture.id);
+    if (font) TTF_CloseFont(font);
+    if (ttfStarted) TTF_Quit();
+}
+
+Vector2 TextRenderer::Measure(const std::string& text, int pixelSize) {
+    if (!font || text.empty()) return {};
+    TTF_SetFontSize(font, std::max(pixelSize, 1));
+    int widest = 0;
+    const std::vector<std::string> lines = Lines(text);
+    for (const std::string& line : lines) {
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    }
+    return {static_cast<float>(widest), static_cast<float>(TTF_FontLineSkip(font) * static_cast<int>(lines.size()))};
+}
+
+int TextRenderer::FitSize(const std::string& text, int maxSize, Vector2 box) {
+    int size = std::max(maxSize, 1);
+    const Vector2 measured = Measure(text, size);
+    if (measured.x <= box.x && measured.y <= box.y) return size;
+    const float ratio = std::min(measured.x > 0 ? box.x / measured.x : 1.0f, measured.y > 0 ? box.y / measured.y : 1.0f);
+    size = std::max(1, static_cast<int>(static_cast<float>(size) * ratio));
+    // Glyph metrics do not scale exactly; step down until it fits.
+    while (size > 1) {
+        const Vector2 m = Measure(text, size);
+        if (m.x <= box.x && m.y <= box.y) break;
+        --size;
+    }
+    return size;
+}
+
+const TextRenderer::Texture* TextRenderer::Get(const std::string& text, int pixelSize, TextAlignment alignment) {
+    if (!font || text.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const Key key{text, pixelSize * 4 + static_cast<int>(alignment)};
+    if (auto it = cache.find(key); it != cache.end()) {
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+    TTF_SetFontSize(font, pixelSize);
+    const std::vector<std::string> lines = Lines(text);
+    const int lineSkip = TTF_FontLineSkip(font);
+    std::vector<SDL_Surface*> rendered;
+    int width = 1;
+    for (const std::string& line : lines) {
+        SDL_Surface* surface = nullptr;
+        if (!line.empty()) {
+            SDL_Surface* raw = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+            if (raw) {
+                surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+                SDL_FreeSurface(raw);
+            }
+        }
+        if (surface) width = std::max(width, surface->w);
+        rendered.push_back(surface);
+    }
+    const int height = std::max(1, lineSkip * static_cast<int>(lines.size()));
+    // RGBA bytes, rows from the top down.
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (size_t i = 0; i < rendered.size(); ++i) {
+        SDL_Surface* s = rendered[i];
+        if (!s) continue;
+        int x0 = 0;
+        if (alignment == TextAlignment::Center) x0 = (width - s->w) / 2;
+        else if (alignment == TextAlignment::Right) x0 = width - s->w;
+        const int y0 = static_cast<int>(i) * lineSkip;
+        for (int y = 0; y < s->h && y0 + y < height; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+            for (int x = 0; x < s->w && x0 + x < width; ++x) {
+                uint8_t* out = &pixels[(static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0 + x)) * 4];
+                out[0] = 255;
+                out[1] = 255;
+                out[2] = 255;
+                out[3] = row[x * 4 + 3];
+            }
+        }
+        SDL_FreeSurface(s);
+    }
+    Texture texture;
+    texture.width = width;
+    texture.height = height;
+    texture.lastUsed = frame;
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return &cache.emplace(key, texture).first->second;
+}
+
+void TextRenderer::EndFrame(int64_t keepFrames) {
+    ++frame;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastUsed > keepFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine
