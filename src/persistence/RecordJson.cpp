@@ -130,9 +130,16 @@ void ReadFloat(const Json& object, const char* name, float& target) {
     const Json* value = Member(object, name);
     if (!value) return;
     if (value->is_number()) {
+        // Numbers up to halfway to the next power of two still round to the largest float.
+        constexpr double largest = std::numeric_limits<float>::max();
+        constexpr double roundsToInfinity = 3.4028235677973366e38;
         const double number = value->get<double>();
-        if (std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())) {
+        if (std::fabs(number) <= largest) {
             target = static_cast<float>(number);
+            return;
+        }
+        if (std::fabs(number) < roundsToInfinity) {
+            target = static_cast<float>(std::copysign(largest, number));
             return;
         }
     }
