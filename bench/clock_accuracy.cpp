@@ -1,0 +1,200 @@
+// How closely the music clock follows what the player hears. On the headless backend a 120-second song
+// at 120 beats per minute plays through at several pitches and frame-time patterns; for each case this
+// prints, in real milliseconds (song seconds / pitch, what the player perceives):
+//   - beat impulses: the audio position of the frame in which impulse k fires minus beat k's position
+//     (k × 0.5 s of song; beat 0, which can only come in the first frame, left out): the smallest signed
+//     value (negative = early), the largest and the 99th percentile of the absolute value, and the mean;
+//     and how many impulses fired in the frame whose audio position is nearest to the beat, with the
+//     largest distance in frames from that frame;
+//   - song time: the clock's song time minus the exact audio position in every playing frame, largest
+//     and 99th percentile of the absolute value, and the mean.
+// The audio position is the virtual voice's exact position, not the coarse one the clock reads.
+
+#include "music/MusicManager.h"
+
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessVoice.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double songSeconds = 120.0;
+constexpr double quarterSecond = 0.5;
+constexpr int quarterMicroseconds = 500000;
+constexpr float speedFactor = 4.0f;
+
+// The virtual sound card, keeping hold of the last voice it made so the true position can be read.
+class RecordingDevice : public engine::AudioDevice {
+public:
+    explicit RecordingDevice(engine::HeadlessAudioDevice& inner) : inner(inner) {}
+    std::unique_ptr<engine::AudioVoice> CreateVoice() override {
+        auto voice = inner.CreateVoice();
+        lastVoice = dynamic_cast<engine::HeadlessVoice*>(voice.get());
+        return voice;
+    }
+    std::shared_ptr<engine::AudioClip> LoadClip(const std::filesystem::path& file, const std::string& name) override {
+        return inner.LoadClip(file, name);
+    }
+    engine::HeadlessVoice* lastVoice = nullptr;
+
+private:
+    engine::HeadlessAudioDevice& inner;
+};
+
+class RecordingBackend : public engine::HeadlessBackend {
+public:
+    engine::AudioDevice& Audio() override { return recorder; }
+    RecordingDevice recorder{VirtualAudio()};
+};
+
+struct Figures {
+    double earliest = 0.0; // the smallest signed value
+    double largest = 0.0;
+    double p99 = 0.0;
+    double mean = 0.0;
+};
+
+Figures Summarize(const std::vector<double>& errors) {
+    Figures f;
+    if (errors.empty()) return f;
+    std::vector<double> magnitudes;
+    for (double e : errors) {
+        magnitudes.push_back(std::abs(e));
+        f.mean += e;
+    }
+    f.mean /= static_cast<double>(errors.size());
+    f.earliest = *std::min_element(errors.begin(), errors.end());
+    std::sort(magnitudes.begin(), magnitudes.end());
+    f.largest = magnitudes.back();
+    f.p99 = magnitudes[static_cast<size_t>(std::ceil(0.99 * static_cast<double>(magnitudes.size()))) - 1];
+    return f;
+}
+
+struct Pattern {
+    const char* name;
+    std::function<std::function<float(int64_t)>()> make;
+};
+
+struct Result {
+    Figures impulse;
+    Figures songTime;
+    size_t impulses = 0;
+    size_t inNearestFrame = 0;
+    long worstFramesOff = 0;
+};
+
+Result RunCase(float pitch, const std::function<float(int64_t)>& frameTime) {
+    RecordingBackend backend;
+    backend.SetFrameTimeFunction(frameTime);
+    engine::Engine engine(backend);
+
+    engine::GameObject* object = engine::GameObject::Create("Music");
+    object->AddComponent<engine::AudioSource>();
+    auto* music = object->AddComponent<orbeat::MusicManager>();
+    music->ManualStart(1, static_cast<int>(std::lround(pitch * 10.0f)), 0.0f, quarterMicroseconds, speedFactor,
+                       orbeat::TrackType::Stage);
+
+    std::vector<double> positions;     // exact audio position of every frame, from the first after Play
+    std::vector<size_t> impulseFrames; // index into positions of the frame of each impulse
+    music->OnBeatImpulseEvent.Add([&] { impulseFrames.push_back(positions.size()); });
+    music->Play();
+    const engine::HeadlessVoice* voice = backend.recorder.lastVoice;
+
+    std::vector<double> songErrors;
+    while (music->IsPlaying()) {
+        const bool wasPlaying = voice->IsPlaying();
+        // The voice advances at the start of the frame, before the clock reads it; its exact position then
+        // is what the player hears during this frame. Read it after the frame (it has not moved since).
+        engine.RunFrame();
+        positions.push_back(voice->IsPlaying() ? voice->ExactPosition() : songSeconds);
+        if (wasPlaying && voice->IsPlaying())
+            songErrors.push_back((music->SongModifiedTime() - positions.back()) / pitch * 1000.0);
+    }
+
+    Result result;
+    std::vector<double> impulseErrors;
+    // Beat 0 is at the very start of the song and can only come in the first playing frame; it is left out.
+    for (size_t k = 1; k < impulseFrames.size(); ++k) {
+        const double beat = static_cast<double>(k) * quarterSecond;
+        if (beat >= positions.back()) break;
+        const size_t fired = impulseFrames[k];
+        impulseErrors.push_back((positions[fired] - beat) / pitch * 1000.0);
+        // The frame heard nearest to the beat (positions only increase).
+        const auto after = std::lower_bound(positions.begin(), positions.end(), beat);
+        size_t nearest = static_cast<size_t>(after - positions.begin());
+        if (nearest > 0 && (nearest == positions.size() || beat - positions[nearest - 1] < positions[nearest] - beat))
+            --nearest;
+        const long off = static_cast<long>(fired) - static_cast<long>(nearest);
+        if (off == 0) ++result.inNearestFrame;
+        if (std::abs(off) > std::abs(result.worstFramesOff)) result.worstFramesOff = off;
+    }
+    result.impulses = impulseErrors.size();
+    result.impulse = Summarize(impulseErrors);
+    result.songTime = Summarize(songErrors);
+    return result;
+}
+
+} // namespace
+
+int main() {
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("orbeat-clock-accuracy-" + std::to_string(::getpid()));
+    engine::Files::SetDataFolders(dataDir, dataDir);
+    std::vector<float> silence(static_cast<size_t>(songSeconds * 1000), 0.0f);
+    engine::Resources::AddAudioClip(orbeat::MusicManager::SongResourcePath(orbeat::TrackType::Stage, 1),
+                                    engine::AudioClip::FromSamples("song", std::move(silence), 1, 1000));
+
+    auto steady = [](float seconds) {
+        return [seconds] { return std::function<float(int64_t)>([seconds](int64_t) { return seconds; }); };
+    };
+    // Frames between 1/144 and 1/30 s at random, and one hitch of 0.1 s in a hundred frames.
+    auto jittery = [] {
+        auto random = std::make_shared<std::mt19937>(2024);
+        return std::function<float(int64_t)>([random](int64_t) {
+            if (std::uniform_int_distribution<int>(0, 99)(*random) == 0) return 0.1f;
+            return std::uniform_real_distribution<float>(1.0f / 144, 1.0f / 30)(*random);
+        });
+    };
+    const Pattern patterns[] = {
+        {"1/30 s", steady(1.0f / 30)},
+        {"1/60 s", steady(1.0f / 60)},
+        {"1/144 s", steady(1.0f / 144)},
+        {"jittery", jittery},
+    };
+    const float pitches[] = {0.5f, 1.0f, 1.5f, 3.0f};
+
+    std::printf("120 s song, 120 bpm, headless device reporting its position every 1024 samples at 44.1 kHz "
+                "(23.2 ms of song).\nFigures in real milliseconds; impulse error = audio position heard in "
+                "the impulse's frame minus the beat (positive: late), beats 1 to 239.\n\n");
+    std::printf("%-5s %-8s | %-35s | %-22s | %-24s\n", "pitch", "frames", "impulse  min    max    p99   mean",
+                "in nearest frame", "song time  max   p99   mean");
+    for (float pitch : pitches) {
+        for (const Pattern& pattern : patterns) {
+            const Result r = RunCase(pitch, pattern.make());
+            std::printf("%-5.1f %-8s |      %+6.2f %6.2f %6.2f %6.2f | %4zu/%-4zu worst %+ld fr |", pitch,
+                        pattern.name, r.impulse.earliest, r.impulse.largest, r.impulse.p99, r.impulse.mean,
+                        r.inNearestFrame, r.impulses, r.worstFramesOff);
+            std::printf(" %10.2f %5.2f %6.2f\n", r.songTime.largest, r.songTime.p99, r.songTime.mean);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+    return 0;
+}
