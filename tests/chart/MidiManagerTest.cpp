@@ -2,14 +2,20 @@
 
 #include "chart/ChartReadError.h"
 #include "chart/MidiManager.h"
+#include "content/Content.h"
+#include "content/PathTemplates.h"
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/ResourceError.h"
 #include "engine/Resources.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace orbeat;
 
@@ -32,12 +38,26 @@ std::vector<uint8_t> Chart(uint8_t numerator, const std::vector<std::pair<uint32
     return test::MidiFileBytes(0, 960, {track});
 }
 
+// The play scene's chart manager with the path content it builds from; settings and progress in a data
+// folder of the test's own.
 class MidiManagerTest : public ::testing::Test {
 protected:
+    MidiManagerTest() {
+        engine::Files::SetDataFolders(dataDir, dataDir);
+        Content::RegisterAll();
+        PathTemplates::AssignTo(*midi);
+    }
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("orbeat-midi-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::HeadlessBackend backend;
     engine::Engine engine{backend};
     MidiManager* midi = engine::GameObject::Create("MidiManager")->AddComponent<MidiManager>();
-    void TearDown() override { engine::Resources::ClearAdded(); }
+    void TearDown() override {
+        engine::Resources::ClearAdded();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
 };
 
 } // namespace

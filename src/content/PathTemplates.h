@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace orbeat {
+
+class MidiManager;
+
+// The path's templates: the note actor, the five stone sets, the connection bar, the finish line, the heart
+// item and the seven monsters. Simple shapes; the play scene's content gives them their final look.
+class PathTemplates {
+public:
+    static void Register();
+    // Hands the play scene's path templates to the chart's manager, as the play scene does.
+    static void AssignTo(MidiManager& midiManager);
+
+    static constexpr const char* notePath = "Play/Note";
+    static constexpr const char* connectLinePath = "Play/ConnectLine";
+    static constexpr const char* finishLinePath = "Play/FinishLine";
+    static constexpr const char* heartItemPath = "Play/Item_Heart";
+    // The monster template for a name ("Sixteenth", "Eighth", "Triplet", "EighthDot", "Fourth", "Question",
+    // "Freeze").
+    static std::string MonsterPath(const std::string& kind);
+};
+
+} // namespace orbeat
