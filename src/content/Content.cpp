@@ -1,7 +1,6 @@
 #include "content/Content.h"
 
 #include "content/BackgroundTemplates.h"
-#include "content/PathTemplates.h"
 #include "content/StageInfoTemplate.h"
 
 namespace orbeat {
@@ -9,7 +8,6 @@ namespace orbeat {
 void Content::RegisterAll() {
     StageInfoTemplate::Register();
     BackgroundTemplates::Register();
-    PathTemplates::Register();
 }
 
 } // namespace orbeat

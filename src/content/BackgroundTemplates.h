@@ -1,0 +1,14 @@
+#pragma once
+
+namespace orbeat {
+
+// The backgrounds of the play scene: "BGs/BGPrefab{0}" for the 50 stages, "BGs/TutorialBGPrefab{0}" for
+// the 5 tutorials and "BGs/SpecialBGPrefab0". Every world (stage number div 10) has its own mood and every
+// stage its own variation of it, drawn from a seed of its own so that a background never uses the game's
+// shared random generator.
+class BackgroundTemplates {
+public:
+    static void Register();
+};
+
+} // namespace orbeat
