@@ -18,9 +18,13 @@ void TextChanger::OnDestroy() {
 }
 
 void TextChanger::Initialize() {
+    // While a template is being built the service's creation step waits for the build to end, so there is
+    // none yet; the label's own creation step, which also waits for it, initializes then.
+    LocalizationManager* localization = LocalizationManager::Ins();
+    if (!localization) return;
     textLabel = GetComponent<engine::TextLabel>();
     const engine::Ref<TextChanger> self(this);
-    subscription = LocalizationManager::Ins()->OnLocalizationChangeEvent.Add([self] {
+    subscription = localization->OnLocalizationChangeEvent.Add([self] {
         if (TextChanger* changer = self.Get()) changer->SetText();
     });
     isInitialized = true;
@@ -54,7 +58,7 @@ void TextChanger::TextColorChange(engine::Color color) {
 
 void TextChanger::SetText() {
     if (!isInitialized) Initialize();
-    if (key.empty()) return;
+    if (!isInitialized || key.empty()) return;
     engine::TextLabel* label = Label();
     if (!label) return;
     const std::string text = LocalizationManager::Ins()->GetString(key).value_or("");

@@ -22,7 +22,7 @@ public:
     const std::vector<std::string>& AdditionalTexts() const { return additionalTexts; }
 
     // Sets the key, the additional texts (already formatted, for example with TextFormat), or both, and shows
-    // the text at once, even before the creation step.
+    // the text at once, even before the creation step (inside a template's build: when the build ends).
     void TextChange(std::string newKey);
     void TextChange(std::vector<std::string> newAdditionalTexts);
     void TextChange(std::string newKey, std::vector<std::string> newAdditionalTexts);

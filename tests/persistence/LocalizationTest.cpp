@@ -250,6 +250,20 @@ TEST_F(LocalizationTest, ATextChangeBeforeTheCreationStepShowsAtOnceAndIsNotOver
     EXPECT_EQ(LocalizationManager::Ins()->OnLocalizationChangeEvent.Count(), 1u) << "subscribed once";
 }
 
+TEST_F(LocalizationTest, ATextChangeWhileATemplateIsBuiltShowsOnceTheBuildEnds) {
+    UseTable(smallTable);
+    TextChanger* changer = nullptr;
+    {
+        engine::Engine::BuildBatch batch;
+        engine::GameObject* object = engine::GameObject::Create("Hint");
+        object->AddComponent<engine::TextLabel>();
+        changer = object->AddComponent<TextChanger>();
+        changer->TextChange("STAGE", {"2"});
+    }
+    EXPECT_EQ(Shown(changer), "Stage 2");
+    EXPECT_EQ(LocalizationManager::Ins()->OnLocalizationChangeEvent.Count(), 1u);
+}
+
 TEST_F(LocalizationTest, SwitchingTheLanguageRowReRendersEveryLabelAndIsSaved) {
     UseTable(smallTable);
     UseSettingsLanguage(1);
