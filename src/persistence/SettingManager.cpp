@@ -175,7 +175,9 @@ void SettingManager::StepLatency(bool isNext) {
 void SettingManager::StepLanguage(bool isNext) {
     const int index = GetNextOrPreviousEnumIndex(Index(userSetting.language) - 1, 2, isNext);
     userSetting.language = orbeat::Language{index + 1};
-    LocalizationManager::Ins()->LocalizationChange(userSetting.language);
+    // Absent only while a template is being built; it then reads the new language when it is made.
+    if (LocalizationManager* localization = LocalizationManager::Ins())
+        localization->LocalizationChange(userSetting.language);
     SaveUserSetting();
 }
 
