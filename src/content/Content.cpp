@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/BackgroundTemplates.h"
+#include "content/PathTemplates.h"
 #include "content/StageInfoTemplate.h"
 
 namespace orbeat {
@@ -8,6 +9,7 @@ namespace orbeat {
 void Content::RegisterAll() {
     StageInfoTemplate::Register();
     BackgroundTemplates::Register();
+    PathTemplates::Register();
 }
 
 } // namespace orbeat
