@@ -19,7 +19,8 @@ using Json = nlohmann::json;
 constexpr int indentWidth = 4;
 
 // The shortest decimal that reads back to value, carried as the double of that decimal so that the
-// serializer prints it as such (0.15f is written 0.15, not 0.15000000596046448).
+// serializer prints it as such (0.15f is written 0.15, not 0.15000000596046448). JSON has no infinity or NaN;
+// the stores never hold one, and one would be written as 0.
 double FloatForJson(float value) {
     if (!std::isfinite(value)) return 0.0;
     char text[64];
