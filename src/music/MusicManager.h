@@ -29,20 +29,22 @@ public:
     engine::Event<> OnBeatImpulseEvent;
 
     // How the clock learns whether a play is in progress (the play flow builds on the clock, so the clock
-    // does not know it): the play flow sets this when it is created, to a test that is true while its
-    // play is not finished. Empty, or false, means no play is in progress: the end of the audio finishes
-    // the clock. While true, the clock runs on frame time after the audio has ended, until the play ends.
+    // does not know it): the play flow sets this when it is created, to a test that is true while a play
+    // flow is present and its play is not finished; the test must stay safe once the play flow is gone
+    // (test its instance through Ins, capture no pointer). Empty, or false, means no play is in progress:
+    // the end of the audio finishes the clock. While true, the clock runs on frame time after the audio
+    // has ended, until the play ends.
     static inline std::function<bool()> isPlayInProgress;
 
-    // Prepares the clock and loads the song, without starting it. stageNumber picks the clip by trackType
-    // ("Tracks/Stage{n}_wav", "Tracks/Tutorial{n}_wav", "Tracks/StageSpecial{n}_wav"; Latency uses the
+    // Prepares the clock and loads the song, without starting it. stageNumber picks the clip by the track
+    // type ("Tracks/Stage{n}_wav", "Tracks/Tutorial{n}_wav", "Tracks/StageSpecial{n}_wav"; Latency uses the
     // clip already on the audio player). songSpeed is in tenths of normal speed (pitch = songSpeed × 0.1);
-    // adjustedLatency is in song seconds; microSecond is the length of a quarter note in microseconds;
-    // speedFactor is distance units per song second. Sets the music volume, the player's pitch and the
+    // the latency is in song seconds; microSecond is the length of a quarter note in microseconds; the
+    // speed factor is distance units per song second. Sets the music volume, the player's pitch and the
     // global time scale (to the pitch). Throws SongLoadError naming the path when the clip is missing or
     // has already failed to decode, engine::MissingReference when the object has no audio player.
-    void ManualStart(int stageNumber, int songSpeed, float adjustedLatency, int microSecond, float speedFactor,
-                     TrackType trackType);
+    void ManualStart(int stageNumber, int songSpeed, float newAdjustedLatency, int microSecond,
+                     float newSpeedFactor, TrackType newTrackType);
     // The resource path of the song of a track.
     static std::string SongResourcePath(TrackType trackType, int stageNumber);
 

@@ -119,3 +119,72 @@ TEST_F(SongLoadTest, ClockWithoutAnAudioPlayerIsAMissingReference) {
     EXPECT_NO_THROW(lone->PauseIfPlaying());
     EXPECT_NO_THROW(lone->Stop());
 }
+
+namespace {
+
+// A mono 16-bit PCM WAV file of silence.
+std::string SilentWav(int seconds, int rate) {
+    const uint32_t dataBytes = static_cast<uint32_t>(seconds * rate * 2);
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    bytes += "RIFF";
+    put(36 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(static_cast<uint32_t>(rate), 4);
+    put(static_cast<uint32_t>(rate * 2), 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(dataBytes, 4);
+    bytes.append(dataBytes, '\0');
+    return bytes;
+}
+
+// What the play flow does with the clock: wait for the song, a lead-in of two real seconds (scaled time
+// × pitch), then start it.
+class LeadIn : public engine::Component {
+public:
+    int64_t playFrame = 0;
+    float lengthWhenLoaded = 0.0f;
+
+    engine::Routine Run() {
+        MusicManager* music = MusicManager::Ins();
+        co_await engine::WaitUntil{[music] { return music->IsAudioLoaded() || music->IsLoadFailed(); }};
+        music->ThrowIfLoadFailed();
+        lengthWhenLoaded = music->TotalSongLength();
+        co_await engine::WaitForSeconds{2.0f * music->Pitch()};
+        music->Play();
+        playFrame = engine::Time::FrameCount();
+    }
+};
+
+} // namespace
+
+// A song that loads slowly from its file: the clock waits for it without running, the lead-in is real
+// time whatever the pitch, and the song then beats and finishes on time.
+TEST_F(SongLoadTest, SlowlyLoadingSongFromItsFileStartsAfterTheLeadIn) {
+    WriteFile("Stage6_wav.wav", SilentWav(3, 8000));
+    backend.VirtualAudio().SetLoadDelayFrames(10);
+    music->ManualStart(6, 15, 0.0f, quarterMicroseconds, speedFactor, TrackType::Stage);
+    auto* leadIn = engine::GameObject::Create("Flow")->AddComponent<LeadIn>();
+    leadIn->StartRoutine(leadIn->Run());
+    Frames(100);
+    EXPECT_FLOAT_EQ(leadIn->lengthWhenLoaded, 3.0f);
+    EXPECT_EQ(leadIn->playFrame, 0);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->SongModifiedTime(), 0.0f);
+    Frames(40);
+    EXPECT_NEAR(static_cast<double>(leadIn->playFrame), 10 + 120, 2) << "loaded after 10 frames, 2 s of lead-in";
+    EXPECT_TRUE(music->IsPlaying());
+    const int64_t started = leadIn->playFrame;
+    while (finishFrames.empty() && engine::Time::FrameCount() < started + 1000) Frames(1);
+    // 3 s of song at pitch 1.5 last 2 real seconds; beats every 0.5 s of song: 0, 0.5, ... 2.5.
+    EXPECT_NEAR(static_cast<double>(finishFrames.at(0) - started), 120, 2);
+    EXPECT_EQ(impulseFrames.size(), 6u);
+    EXPECT_FLOAT_EQ(music->SongModifiedTime(), 3.0f);
+}
