@@ -36,8 +36,16 @@ protected:
     // The service's own initialization, after the instance is registered.
     virtual void Initialize() {}
 
-    static void CreateBare(const char* objectName) { engine::GameObject::Create(objectName)->AddComponent<T>(); }
-    static void CreateFromTemplate(const char* templatePath) { engine::Resources::Instantiate(templatePath); }
+    // Both makers finish the creation step at once, even inside a template or scene builder, so that Ins()
+    // never hands out nothing.
+    static void CreateBare(const char* objectName) {
+        engine::GameObject* object = engine::GameObject::Create(objectName);
+        object->AddComponent<T>();
+        engine::Engine::Current().CompleteBuild(object);
+    }
+    static void CreateFromTemplate(const char* templatePath) {
+        engine::Engine::Current().CompleteBuild(engine::Resources::Instantiate(templatePath));
+    }
 
     static inline engine::Ref<T> ins;
 };

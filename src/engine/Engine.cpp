@@ -242,18 +242,35 @@ void Engine::CloseBuildBatch() {
     while (!pendingBuild.empty()) {
         std::vector<Component*> batch = std::move(pendingBuild);
         pendingBuild.clear();
-        for (Component* c : batch) c->pendingBuild = false;
-        for (Component* c : batch) {
-            if (c->destroyRequested || !c->owner->ActiveInHierarchy()) continue;
-            if (!c->awoken) {
-                c->awoken = true;
-                c->Awake();
-            }
-            if (c->enabled && !c->enableNotified && !c->destroyRequested && !c->owner->destroyRequested &&
-                c->owner->ActiveInHierarchy()) {
-                c->enableNotified = true;
-                c->OnEnable();
-            }
+        RunCreationSteps(batch);
+    }
+}
+
+void Engine::CompleteBuild(GameObject* root) {
+    if (!root) return;
+    std::unordered_set<const GameObject*> tree;
+    for (const GameObject* node : root->HierarchyDepthFirst(true)) tree.insert(node);
+    std::vector<Component*> ready;
+    std::erase_if(pendingBuild, [&](Component* c) {
+        if (!tree.count(c->owner)) return false;
+        ready.push_back(c);
+        return true;
+    });
+    RunCreationSteps(ready);
+}
+
+void Engine::RunCreationSteps(const std::vector<Component*>& built) {
+    for (Component* c : built) c->pendingBuild = false;
+    for (Component* c : built) {
+        if (c->destroyRequested || !c->owner->ActiveInHierarchy()) continue;
+        if (!c->awoken) {
+            c->awoken = true;
+            c->Awake();
+        }
+        if (c->enabled && !c->enableNotified && !c->destroyRequested && !c->owner->destroyRequested &&
+            c->owner->ActiveInHierarchy()) {
+            c->enableNotified = true;
+            c->OnEnable();
         }
     }
 }

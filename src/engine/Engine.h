@@ -68,6 +68,10 @@ public:
         BuildBatch& operator=(const BuildBatch&) = delete;
     };
 
+    // Runs now the creation and enable steps that wait for the open build batch, for root and its
+    // descendants only: a service made on first use inside a builder is ready when its maker returns.
+    void CompleteBuild(GameObject* root);
+
 private:
     friend class GameObject;
     friend class Component;
@@ -86,6 +90,8 @@ private:
     void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loneComponents);
     void ReplaceScene(const std::string& name);
     void CloseBuildBatch();
+    // Creation steps (first time) and enable steps of components whose build batch has closed.
+    static void RunCreationSteps(const std::vector<Component*>& built);
 
     static inline Engine* current = nullptr;
 

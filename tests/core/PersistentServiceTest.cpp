@@ -40,3 +40,14 @@ TEST_F(PersistentServiceTest, ServiceSurvivesSceneLoads) {
     EXPECT_EQ(StageInfo::Ins(), service);
     EXPECT_EQ(StageInfo::Ins()->songSpeed, 15);
 }
+
+TEST_F(PersistentServiceTest, ServiceMadeInsideABuilderIsReadyAtOnce) {
+    engine::Resources::RegisterTemplate("Test/NeedsStageInfo", [] {
+        engine::GameObject* object = engine::GameObject::Create("user");
+        EXPECT_NE(StageInfo::Ins(), nullptr);
+        EXPECT_FLOAT_EQ(StageInfo::Ins()->MaxItemRate(), 1.0f - 0.12f); // its creation step has run
+        return object;
+    });
+    engine::Resources::Instantiate("Test/NeedsStageInfo");
+    EXPECT_EQ(engine.FindObjectsOfType<StageInfo>().size(), 1u);
+}
