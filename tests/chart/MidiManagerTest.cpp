@@ -82,7 +82,7 @@ TEST_F(MidiManagerTest, ReadsTheTracksChartByItsResourcePath) {
 TEST_F(MidiManagerTest, MissingOrDamagedChartsAreTypedErrors) {
     int microSecond = 0;
     float speedFactor = 0.0f;
-    EXPECT_THROW(midi->ManualStart(49, 0.0f, microSecond, speedFactor, TrackType::Stage), engine::ResourceError);
+    EXPECT_THROW(midi->ManualStart(99, 0.0f, microSecond, speedFactor, TrackType::Stage), engine::ResourceError);
     std::vector<uint8_t> chart = Chart(3, {{0, 60}, {480, 62}});
     chart.resize(chart.size() - 5);
     engine::Resources::AddBytes("Tracks/StageSpecial0_mid", chart);
