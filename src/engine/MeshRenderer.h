@@ -19,11 +19,16 @@ public:
     // Set by static batching: the mesh is drawn as part of a combined mesh, not on its own.
     bool IsStaticBatched() const { return staticBatched; }
     void SetStaticBatched(bool value) { staticBatched = value; }
+    // Set on the renderers that static batching makes: they draw a combined mesh and are never combined
+    // again.
+    bool IsCombinedBatch() const { return combinedBatch; }
+    void SetCombinedBatch(bool value) { combinedBatch = value; }
 
 private:
     std::shared_ptr<Material> material;
     bool ownsInstance = false;
     bool staticBatched = false;
+    bool combinedBatch = false;
 };
 
 } // namespace engine

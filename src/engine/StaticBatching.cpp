@@ -15,7 +15,8 @@ std::vector<StaticBatching::Group> StaticBatching::GroupRenderers(const std::vec
     std::vector<Group> groups;
     std::map<const Material*, size_t> open; // material → index of its group still taking renderers
     for (MeshRenderer* renderer : renderers) {
-        if (!renderer || renderer->IsStaticBatched() || !renderer->IsActiveAndEnabled()) continue;
+        if (!renderer || renderer->IsStaticBatched() || renderer->IsCombinedBatch() || !renderer->IsActiveAndEnabled())
+            continue;
         const Material* material = renderer->SharedMaterial().get();
         const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
         if (!material || material->IsTransparent() || !filter || !filter->SharedMesh()) continue;
@@ -60,7 +61,9 @@ int StaticBatching::Combine(GameObject* root) {
         combined->Set(std::move(positions), std::move(normals), std::move(colors), std::move(indices));
         GameObject* holder = GameObject::Create("Combined Mesh (" + group.renderers.front()->SharedMaterial()->Name() + ")", root);
         holder->AddComponent<MeshFilter>()->SetSharedMesh(std::move(combined));
-        holder->AddComponent<MeshRenderer>()->SetSharedMaterial(group.renderers.front()->SharedMaterial());
+        auto* combinedRenderer = holder->AddComponent<MeshRenderer>();
+        combinedRenderer->SetSharedMaterial(group.renderers.front()->SharedMaterial());
+        combinedRenderer->SetCombinedBatch(true);
         ++made;
     }
     return made;

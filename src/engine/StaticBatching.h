@@ -23,7 +23,8 @@ public:
         size_t vertexCount = 0;
     };
     // Sorts renderers into groups: same shared material, at most maxVertices vertices each. Renderers that
-    // cannot take part (transparent, no mesh or material, already batched, inactive or disabled) are left
+    // cannot take part (transparent, no mesh or material, already batched or made by batching, inactive or
+    // disabled) are left
     // out.
     static std::vector<Group> GroupRenderers(const std::vector<MeshRenderer*>& renderers,
                                              size_t maxVertices = MaxVertices);

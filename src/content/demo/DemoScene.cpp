@@ -217,8 +217,8 @@ void DemoScene::Build(int extraMeshes, bool batch) {
     UiText(banner, "Title", "오르비트 렌더러 쇼케이스\nOrbeat renderer showcase", 52.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
            {860.0f, 140.0f}, TextAlignment::Left);
 
-    TextLabel* songLabel = UiText(canvasObject, "Song position", "노래를 읽는 중 · Loading the song", 34.0f, {1.0f, 1.0f},
-                                  {1.0f, 1.0f}, {-40.0f, -40.0f}, {820.0f, 60.0f}, TextAlignment::Right);
+    TextLabel* songLabel = UiText(canvasObject, "Song position", "노래를 읽는 중 · Loading the song", 34.0f, {0.0f, 1.0f},
+                                  {0.0f, 1.0f}, {40.0f, -205.0f}, {900.0f, 56.0f}, TextAlignment::Left);
     songLabel->SetColor(1.0f, 1.0f, 0.85f, 1.0f);
 
     GameObject* buttonObject = GameObject::Create("Button", canvasObject);

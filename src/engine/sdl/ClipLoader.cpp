@@ -36,9 +36,9 @@ int ClipLoader::FinishReady() {
     return static_cast<int>(finished.size());
 }
 
-size_t ClipLoader::Outstanding() const {
+size_t ClipLoader::Decoding() const {
     std::lock_guard lock(mutex);
-    return queued.size() + decoding + done.size();
+    return queued.size() + decoding;
 }
 
 void ClipLoader::Work() {

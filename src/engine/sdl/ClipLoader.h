@@ -27,8 +27,8 @@ public:
     std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, const std::string& name);
     // Hands over every finished decode (main thread). Returns how many clips changed state.
     int FinishReady();
-    // Loads queued or being decoded.
-    size_t Outstanding() const;
+    // Loads queued or being decoded (not counting decoded ones waiting for FinishReady).
+    size_t Decoding() const;
 
 private:
     struct Job {

@@ -37,9 +37,14 @@ LoopbackMixer::~LoopbackMixer() {
 }
 
 void LoopbackMixer::Render(float* out, int frames) {
+    {
+        std::lock_guard lock(markMutex);
+        ++mark.sequence;
+    }
     alcRenderSamplesSOFT(device, out, frames);
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(markMutex);
+    ++mark.sequence;
     ++mark.renders;
     mark.framesMixed += frames;
     mark.at = now;

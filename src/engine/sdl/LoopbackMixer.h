@@ -24,8 +24,10 @@ public:
     void Render(float* out, int frames);
 
     // The most recent render: how many renders so far, the frames mixed so far, when it finished and how
-    // many frames it mixed.
+    // many frames it mixed. The sequence is odd while a render is under way (source offsets may be
+    // moving then) and grows by two with every render.
     struct Mark {
+        uint64_t sequence = 0;
         uint64_t renders = 0;
         int64_t framesMixed = 0;
         std::chrono::steady_clock::time_point at;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace engine {
 
@@ -40,9 +41,13 @@ void OpenAlVoice::Play(std::shared_ptr<AudioClip> value, double fromSeconds) {
     alSourcedSOFT(source, AL_SEC_OFFSET, std::clamp(fromSeconds, 0.0, clip->Length()));
     alSourcePlay(source);
     rendersAtChange = device.Mixer().LastRender().renders;
+    lastReported = -1.0;
 }
 
-void OpenAlVoice::Stop() { alSourceStop(source); }
+void OpenAlVoice::Stop() {
+    alSourceStop(source);
+    lastReported = -1.0;
+}
 
 void OpenAlVoice::Pause() {
     if (State() == AL_PLAYING) alSourcePause(source);
@@ -75,19 +80,30 @@ double OpenAlVoice::Position() const {
     LoopbackMixer::Mark mark;
     double offset = 0.0;
     int state = AL_INITIAL;
-    // Read the offset between two looks at the mixer so that offset and mark belong to the same mix.
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    // Read the offset between two looks at the mixer, outside any render, so that offset and mark belong
+    // to the same mix. Failing that, the offset alone is never ahead of what was heard.
+    bool consistent = false;
+    for (int attempt = 0; attempt < 8 && !consistent; ++attempt) {
         mark = mixer.LastRender();
         alGetSourcedSOFT(source, AL_SEC_OFFSET, &offset);
         state = State();
-        if (mixer.LastRender().renders == mark.renders) break;
+        consistent = mark.sequence % 2 == 0 && mixer.LastRender().sequence == mark.sequence;
+        if (!consistent) std::this_thread::yield();
     }
-    if (state != AL_PLAYING || !clip || mark.renders == rendersAtChange) return offset;
+    if (state != AL_PLAYING || !clip) return offset;
     const double block = static_cast<double>(mark.blockFrames) / mixer.Frequency();
-    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - mark.at).count();
-    double position = offset + std::clamp(since, 0.0, block) * pitch;
+    double position = offset;
+    if (consistent && mark.renders != rendersAtChange) {
+        const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - mark.at).count();
+        position += std::clamp(since, 0.0, block) * pitch;
+    }
     const double length = clip->Length();
     if (position >= length) position = loop && length > 0.0 ? std::fmod(position, length) : length;
+    // A reading without the extrapolation may lag the previous one by up to a block; never report that
+    // as the song going back. A larger step back is a loop starting over.
+    if (lastReported >= 0.0 && position < lastReported && lastReported - position <= 2.0 * block * pitch)
+        position = lastReported;
+    lastReported = position;
     return position;
 }
 
@@ -95,6 +111,7 @@ void OpenAlVoice::SetPosition(double seconds) {
     const double length = clip ? clip->Length() : 0.0;
     alSourcedSOFT(source, AL_SEC_OFFSET, std::clamp(seconds, 0.0, length));
     rendersAtChange = device.Mixer().LastRender().renders;
+    lastReported = -1.0;
 }
 
 void OpenAlVoice::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volume) {

@@ -39,6 +39,7 @@ private:
     float pitch = 1.0f;
     bool loop = false;
     uint64_t rendersAtChange = 0; // mixes done when the position was last set
+    mutable double lastReported = -1.0; // the last position reported while playing, -1 after a change
 };
 
 } // namespace engine

@@ -41,7 +41,8 @@ public:
     double OutputLatency() const { return output.LatencySeconds(); }
     // Mixes frames on the calling thread (only without an output).
     void RenderManually(int frames);
-    size_t LoadsOutstanding() const { return loader.Outstanding(); }
+    // Clip loads queued or being decoded on the worker.
+    size_t LoadsDecoding() const { return loader.Decoding(); }
 
     LoopbackMixer& Mixer() { return *mixer; }
     const LoopbackMixer& Mixer() const { return *mixer; }
