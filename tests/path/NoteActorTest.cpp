@@ -1,6 +1,7 @@
 #include "PathFixture.h"
 
 #include "chart/ConnectLine.h"
+#include "chart/NoteStoneFreeze.h"
 #include "chart/NoteStoneHoldOn.h"
 
 using namespace pathtest;
@@ -175,4 +176,16 @@ TEST_F(NoteActorTest, ConnectionLineStaysUnderTheStartStoneOnceTheEndIsTaken) {
     Note(1).FollowSongDistance(Note(1).noteRealDistance);
     engine.RunFrame();
     EXPECT_EQ(line->GetTransform()->LocalPosition(), fixedLocal);
+}
+
+TEST_F(NoteActorTest, FreezeSpringStretchesAndSpinsOnlyWithTheSong) {
+    PlainTrack(Coordinate::Straight);
+    Build(Plain({0, 1920, 2400}));
+    auto* spring = Note(1).stoneTrans->GetGameObject()->GetComponent<orbeat::NoteStoneFreeze>();
+    ASSERT_NE(spring, nullptr);
+    const engine::Quaternion turned = spring->scaleDownTrans->LocalRotation();
+    spring->SpringScaleDown(1.5f);
+    EXPECT_FLOAT_EQ(spring->scaleDownTrans->LocalScale().z, 2.0f);
+    EXPECT_EQ(spring->posDownTrans->LocalPosition(), Vector3(0.0f, 0.25f, 2.0f));
+    EXPECT_EQ(spring->scaleDownTrans->LocalRotation(), turned); // no music clock: no spin
 }
