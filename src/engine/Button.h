@@ -3,11 +3,10 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Image.h"
 #include "engine/Ref.h"
 
 namespace engine {
-
-class Image;
 
 // A clickable rectangle of the user interface. A click is a press (primary pointer button or a touch)
 // that begins and ends over the button while it is the topmost target there, or Return while it is the

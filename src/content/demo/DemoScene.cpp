@@ -182,7 +182,7 @@ void DemoScene::Build(int extraMeshes, bool batch) {
     // The benchmark's load: a grid of small boxes behind the row, a few shared materials.
     if (extraMeshes > 0) {
         GameObject* crowd = GameObject::Create("Crowd");
-        auto cube = MeshBuilder(Shading::Flat).AddRoundedBox({0.3f, 0.3f, 0.3f}, 0.06f, 2).Build("CrowdBox");
+        auto cube = MeshBuilder(Shading::Flat).AddBox({0.3f, 0.3f, 0.3f}).Build("CrowdBox");
         std::vector<std::shared_ptr<Material>> materials;
         for (int m = 0; m < 4; ++m)
             materials.push_back(Material::Create("Crowd" + std::to_string(m), {0.5f + 0.12f * static_cast<float>(m), 0.5f, 0.8f - 0.12f * static_cast<float>(m)}));

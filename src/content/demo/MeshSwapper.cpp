@@ -1,5 +1,6 @@
 #include "content/demo/MeshSwapper.h"
 
+#include "engine/GameObject.h"
 #include "engine/MeshFilter.h"
 
 namespace orbeat {
