@@ -24,13 +24,18 @@ public:
 
     struct Result {
         AudioData mix;  // stereo: every part
-        AudioData lead; // stereo: the lead part alone, scaled like the mix
+        AudioData lead; // stereo: the lead part alone, with the mix's gain
     };
 
     // Renders the whole song. The audio runs to the song's end plus the release tail; with `loop` it
     // is exactly the song's length and the tail is folded back onto its start so the end joins the
     // beginning seamlessly.
     Result Render(const MidiSong& song, bool loop);
+
+    // Every song is brought to this loudness (root mean square of the full scale), unless that would
+    // lift its peak above PeakLimit; one gain for the whole song, so nothing moves in time.
+    static constexpr double TargetRms = 0.12;
+    static constexpr double PeakLimit = 0.95;
 
     // Fraction of a lead note's early peak that marks its attack point.
     static constexpr float AttackLevel = 0.1f;
