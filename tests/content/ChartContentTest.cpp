@@ -3,6 +3,7 @@
 
 #include "Arrangement.h"
 #include "ChartLayout.h"
+#include "ChartLayoutCheck.h"
 #include "ChartPlan.h"
 #include "ComposedChart.h"
 #include "MidiSong.h"
@@ -182,6 +183,10 @@ TEST_P(PackagedChartTest, ReadsAsThePlanSays) {
     ASSERT_FALSE(bytes.empty()) << resource;
 
     EXPECT_EQ(songs::ChartLayout::Problem(bytes), "");
+    // The chart tool's check, which also runs the game's reader and compares its notes with the file's.
+    const LayoutReport report = ChartLayoutCheck::Check(MidiFile::Parse(bytes), bytes);
+    EXPECT_FALSE(report.departure.has_value()) << report.departure->what << " at byte " << report.departure->offset;
+    EXPECT_TRUE(report.readerData.has_value()) << report.readerError;
     ChartData chart;
     ASSERT_NO_THROW(chart = ChartReader::Read(bytes, resource));
 
