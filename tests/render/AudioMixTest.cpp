@@ -148,9 +148,12 @@ TEST(SdlAudioDeviceTest, PositionAdvancesAtPitchTimesRealTimeWithoutASoundCard) 
     double worst = 0.0;
     while (Clock::now() - start < std::chrono::milliseconds(800)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        // The reading belongs somewhere between the two clock readings around it.
+        const double before = std::chrono::duration<double>(Clock::now() - start).count();
         const double position = voice->Position();
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        worst = std::max(worst, std::fabs(position - first - 1.5 * elapsed));
+        const double after = std::chrono::duration<double>(Clock::now() - start).count();
+        const double advance = position - first;
+        worst = std::max(worst, std::max({0.0, 1.5 * before - advance, advance - 1.5 * after}));
         EXPECT_GE(position, previous - 1e-9) << "the position ran backwards";
         if (position != previous) ++distinct;
         previous = position;

@@ -86,8 +86,9 @@ void AudioOutput::Pump() {
     while (pumping) {
         mixer->Render(scratch.data(), bufferFrames);
         next += block;
-        // After a long stall (a suspended process), pick up from now instead of racing to catch up.
-        if (Clock::now() - next > block * 8) next = Clock::now();
+        // A late wake-up catches up at once, so that the mixed time keeps to real time; after a long stall
+        // (a suspended process) pick up from now instead.
+        if (Clock::now() - next > std::chrono::seconds(1)) next = Clock::now();
         std::this_thread::sleep_until(next);
     }
 }
