@@ -24,25 +24,40 @@ std::vector<std::string> Lines(const std::string& text) {
 
 } // namespace
 
-TextRenderer::TextRenderer(const std::filesystem::path& fontFile) {
+TextRenderer::TextRenderer(const std::filesystem::path& file) : fontFile(file) {
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "orbeat: cannot start the text renderer: %s; texts are not drawn\n", TTF_GetError());
         return;
     }
     ttfStarted = true;
-    font = TTF_OpenFont(fontFile.c_str(), 32);
-    if (!font) std::fprintf(stderr, "orbeat: cannot open the font %s: %s; texts are not drawn\n", fontFile.c_str(), TTF_GetError());
+    TTF_Font* probe = TTF_OpenFont(fontFile.c_str(), 32);
+    if (!probe) {
+        std::fprintf(stderr, "orbeat: cannot open the font %s: %s; texts are not drawn\n", fontFile.c_str(), TTF_GetError());
+        return;
+    }
+    fontOk = true;
+    fonts[32] = {probe, 0};
 }
 
 TextRenderer::~TextRenderer() {
     for (auto& [key, texture] : cache) glDeleteTextures(1, &texture.id);
-    if (font) TTF_CloseFont(font);
+    for (auto& [size, sized] : fonts) TTF_CloseFont(sized.font);
     if (ttfStarted) TTF_Quit();
 }
 
+TTF_Font* TextRenderer::FontAt(int pixelSize) {
+    if (!fontOk) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    SizedFont& sized = fonts[pixelSize];
+    if (!sized.font) sized.font = TTF_OpenFont(fontFile.c_str(), pixelSize);
+    sized.lastUsed = frame;
+    if (!sized.font) fonts.erase(pixelSize);
+    return fonts.count(pixelSize) ? fonts[pixelSize].font : nullptr;
+}
+
 Vector2 TextRenderer::Measure(const std::string& text, int pixelSize) {
+    TTF_Font* font = FontAt(pixelSize);
     if (!font || text.empty()) return {};
-    TTF_SetFontSize(font, std::max(pixelSize, 1));
     int widest = 0;
     const std::vector<std::string> lines = Lines(text);
     for (const std::string& line : lines) {
@@ -53,9 +68,18 @@ Vector2 TextRenderer::Measure(const std::string& text, int pixelSize) {
 }
 
 int TextRenderer::FitSize(const std::string& text, int maxSize, Vector2 box) {
+    const std::string key = text + '\x1f' + std::to_string(maxSize) + 'x' + std::to_string(std::lround(box.x)) + 'x' +
+                            std::to_string(std::lround(box.y));
+    if (auto it = fits.find(key); it != fits.end()) {
+        it->second.lastUsed = frame;
+        return it->second.size;
+    }
     int size = std::max(maxSize, 1);
     const Vector2 measured = Measure(text, size);
-    if (measured.x <= box.x && measured.y <= box.y) return size;
+    if (measured.x <= box.x && measured.y <= box.y) {
+        fits[key] = {size, frame};
+        return size;
+    }
     const float ratio = std::min(measured.x > 0 ? box.x / measured.x : 1.0f, measured.y > 0 ? box.y / measured.y : 1.0f);
     size = std::max(1, static_cast<int>(static_cast<float>(size) * ratio));
     // Glyph metrics do not scale exactly; step down until it fits.
@@ -64,18 +88,20 @@ int TextRenderer::FitSize(const std::string& text, int maxSize, Vector2 box) {
         if (m.x <= box.x && m.y <= box.y) break;
         --size;
     }
+    fits[key] = {size, frame};
     return size;
 }
 
 const TextRenderer::Texture* TextRenderer::Get(const std::string& text, int pixelSize, TextAlignment alignment) {
-    if (!font || text.empty()) return nullptr;
+    if (!fontOk || text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     const Key key{text, pixelSize * 4 + static_cast<int>(alignment)};
     if (auto it = cache.find(key); it != cache.end()) {
         it->second.lastUsed = frame;
         return &it->second;
     }
-    TTF_SetFontSize(font, pixelSize);
+    TTF_Font* font = FontAt(pixelSize);
+    if (!font) return nullptr;
     const std::vector<std::string> lines = Lines(text);
     const int lineSkip = TTF_FontLineSkip(font);
     std::vector<SDL_Surface*> rendered;
@@ -131,6 +157,15 @@ const TextRenderer::Texture* TextRenderer::Get(const std::string& text, int pixe
 
 void TextRenderer::EndFrame(int64_t keepFrames) {
     ++frame;
+    std::erase_if(fits, [&](const auto& entry) { return frame - entry.second.lastUsed > keepFrames; });
+    for (auto it = fonts.begin(); it != fonts.end();) {
+        if (frame - it->second.lastUsed > keepFrames && fonts.size() > 1) {
+            TTF_CloseFont(it->second.font);
+            it = fonts.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastUsed > keepFrames) {
             glDeleteTextures(1, &it->second.id);

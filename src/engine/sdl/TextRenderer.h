@@ -26,7 +26,7 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    bool HasFont() const { return font != nullptr; }
+    bool HasFont() const { return fontOk; }
 
     // A string's texture: lines (split at '\n') stacked, each aligned in the widest line's width.
     struct Texture {
@@ -47,10 +47,24 @@ public:
 
 private:
     using Key = std::pair<std::string, int>; // text, pixel size × 4 + alignment
+    struct SizedFont {
+        TTF_Font* font = nullptr;
+        int64_t lastUsed = 0;
+    };
+    struct Fit {
+        int size = 1;
+        int64_t lastUsed = 0;
+    };
 
-    TTF_Font* font = nullptr;
+    // The font opened at pixelSize: one per size, because changing a font's size drops its glyph cache.
+    TTF_Font* FontAt(int pixelSize);
+
+    std::filesystem::path fontFile;
+    bool fontOk = false;
     bool ttfStarted = false;
+    std::map<int, SizedFont> fonts;
     std::map<Key, Texture> cache;
+    std::map<std::string, Fit> fits; // text, maximum size and box → fitting size
     int64_t frame = 0;
 };
 
