@@ -5,7 +5,8 @@
 namespace engine {
 
 // A soft round shadow on the ground under a character or monster: a dark disc of radius (world units)
-// at offset below the object along its down direction, drawn at quality levels 1 and up.
+// at offset below the object along its down direction, drawn at quality levels 1 and up within the quality
+// settings' shadow distance of the camera.
 class GroundShadow : public Component {
 public:
     float Radius() const { return radius; }

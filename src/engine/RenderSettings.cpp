@@ -1,26 +1,6 @@
 #include "engine/RenderSettings.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
-
-float RenderSettings::FogFactor(float distance) {
-    if (!fog) return 1.0f;
-    float f = 1.0f;
-    switch (fogMode) {
-    case FogMode::Linear:
-        f = fogEnd > fogStart ? (fogEnd - distance) / (fogEnd - fogStart) : (distance < fogEnd ? 1.0f : 0.0f);
-        break;
-    case FogMode::Exponential:
-        f = std::exp(-fogDensity * distance);
-        break;
-    case FogMode::ExponentialSquared:
-        f = std::exp(-(fogDensity * distance) * (fogDensity * distance));
-        break;
-    }
-    return std::clamp(f, 0.0f, 1.0f);
-}
 
 void RenderSettings::Reset() {
     ambientMode = AmbientMode::Trilight;

@@ -51,8 +51,6 @@ public:
     static Color SkyBottomColor() { return skyBottom; }
     static void SetSkyBottomColor(Color value) { skyBottom = value; }
 
-    // The fog factor at distance from the camera: 1 = no fog, 0 = fog colour only.
-    static float FogFactor(float distance);
     static void Reset();
 
 private:

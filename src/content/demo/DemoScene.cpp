@@ -198,7 +198,7 @@ void DemoScene::Build(int extraMeshes, bool batch) {
 
     // World text above the row, facing the camera.
     GameObject* sign = GameObject::Create("World text");
-    sign->GetTransform()->SetPosition({0.0f, 3.6f, 1.0f});
+    sign->GetTransform()->SetPosition({0.0f, 3.3f, 1.0f});
     auto* signText = sign->AddComponent<TextLabel>();
     signText->SetText("안녕하세요, 오르비트!\nHello from the world");
     signText->SetFontSize(60.0f);

@@ -531,6 +531,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         for (GroundShadow* shadow : engine.FindObjectsOfType<GroundShadow>()) {
             if (!shadow->Enabled()) continue;
             const Transform* t = shadow->GetTransform();
+            if (Vector3::Distance(t->Position(), cameraPosition) > QualitySettings::ShadowDistance()) continue;
             const Vector3 center = t->Position() - t->Up() * shadow->Offset();
             // The unit quad lies in x, y; turn it into the object's ground plane (x, z).
             const Matrix4x4 model = Matrix4x4::TRS(center, t->Rotation() * Quaternion::Euler(90.0f, 0.0f, 0.0f),

@@ -95,6 +95,15 @@ SdlBackend::SdlBackend(SdlBackendOptions wanted) : options(std::move(wanted)), a
     }
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     Screen::SetSizeFromBackend(drawableWidth, drawableHeight);
+    std::vector<std::string> modes;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+        std::string text = std::to_string(mode.w) + " x " + std::to_string(mode.h) + " @ " + std::to_string(mode.refresh_rate) + "Hz";
+        if (std::find(modes.begin(), modes.end(), text) == modes.end()) modes.push_back(std::move(text));
+    }
+    Screen::SetResolutionTextsFromBackend(std::move(modes));
     appliedScreenChanges = Screen::ChangeCount();
     SDL_StartTextInput();
     startTicks = SDL_GetTicks();
