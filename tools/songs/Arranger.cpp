@@ -75,9 +75,13 @@ Style StyleFor(const std::string& name) {
         s.progressions = {{{0, Min7}, {0, Min7}, {5, Dom7}, {5, Dom7}},
                           {{0, Min7}, {3, Maj7}, {5, Dom7}, {7, Min7}},
                           {{5, Dom7}, {5, Dom7}, {0, Min7}, {0, Min7}}};
-    } else if (name == "Jazz") {
+    } else if (name == "Jazz" || name == "BigBand") {
         s.groove = Groove::Jazz;
         s.leadPrograms = {11};
+        if (name == "BigBand") {
+            s.brassProgram = 61;
+            s.padProgram = 48;
+        }
         s.bassProgram = 32;
         s.chordProgram = 0;
         s.scale = Major;

@@ -14,7 +14,8 @@ namespace orbeat::songs {
 class Arranger {
 public:
     // `style` is a catalogue genre name ("Rock", "Funk", "Jazz", "Edm", "Acoustic", "Acoustic_Easy",
-    // "Piano", "Piano_Easy", "WorldMusic") or one of the game's own pieces ("Ending", "WorldMap").
+    // "Piano", "Piano_Easy", "WorldMusic"), "BigBand" (jazz with brass and strings, for the special
+    // stage) or one of the game's own pieces ("Ending", "WorldMap").
     // `name` seeds the song's key and choices. Throws std::runtime_error for an unknown style.
     static Arrangement Arrange(const ComposedChart& chart, const std::string& style, bool swing,
                                const std::string& name);

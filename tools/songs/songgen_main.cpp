@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
                 throw std::runtime_error(entry.track + ": " + problem);
             }
             WriteFile(assets / "Tracks" / (entry.track + "_mid.mid"), bytes);
-            const Arrangement song = Arranger::Arrange(chart, entry.genre, entry.swing, entry.track);
+            // The special stage is the showpiece: its jazz gets a brass section and strings.
+            const std::string style = entry.track == "StageSpecial0" ? "BigBand" : entry.genre;
+            const Arrangement song = Arranger::Arrange(chart, style, entry.swing, entry.track);
             WriteFile(assets / "Songs" / (entry.track + ".mid"), MidiWriter::WriteArrangement(song));
             std::printf("%-14s %-13s %3d bpm %4zu notes  first %6.2f s  last %6.2f s  song %6.2f s\n",
                         entry.track.c_str(), entry.genre.c_str(), entry.bpm, chart.notes.size(),
