@@ -150,7 +150,7 @@ struct DrawItem {
     float depth;
 };
 
-Color Linearless(Color c, float intensity) { return {c.r * intensity, c.g * intensity, c.b * intensity, c.a}; }
+Color Scaled(Color c, float intensity) { return {c.r * intensity, c.g * intensity, c.b * intensity, c.a}; }
 
 } // namespace
 
@@ -346,7 +346,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     for (Light* light : engine.FindObjectsOfType<Light>()) {
         if (!light->Enabled()) continue;
         lightDirection = light->GetTransform()->Forward().Normalized();
-        lightColor = Linearless(light->GetColor(), light->Intensity());
+        lightColor = Scaled(light->GetColor(), light->Intensity());
         break;
     }
 
