@@ -3,7 +3,6 @@
 #include "SplitMix.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -69,7 +68,6 @@ std::optional<std::vector<std::vector<int32_t>>> ComposePhrases(const ChartPlanE
         while (beat < phraseBeats) {
             const int32_t start = phraseStart + beat * TicksPerBeat;
             const Cell* chosen = nullptr;
-            std::string chosenName;
             for (int attempt = 0; attempt < 60 && chosen == nullptr; ++attempt) {
                 int pick = rng.Below(totalWeight);
                 std::string name;
@@ -111,7 +109,6 @@ std::optional<std::vector<std::vector<int32_t>>> ComposePhrases(const ChartPlanE
                 }
                 if (fits) {
                     chosen = &cell;
-                    chosenName = name;
                 }
             }
             if (chosen == nullptr) {
