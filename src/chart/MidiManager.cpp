@@ -8,6 +8,7 @@
 
 #include "persistence/SettingManager.h"
 #include "persistence/UserDataManager.h"
+#include "play/MonsterManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -150,6 +151,7 @@ void MidiManager::ResetToReadyState() {
     itemableCount = 0;
     fixedCornerCount = 0;
     cornerableSixteenCount = 0;
+    if (MonsterManager* monsters = MonsterManager::Ins()) monsters->StopAll();
     for (const engine::Ref<NoteParams>& note : NoteParams::noteList)
         if (NoteParams* actor = note.Get()) engine::Destroy(actor->GetGameObject());
     SetToReadyState();

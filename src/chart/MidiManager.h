@@ -60,7 +60,8 @@ public:
     float AdjustedLatency() const { return adjustedLatency; }
     const std::vector<NoteInfo>& NoteInfoList() const { return noteInfoList; }
 
-    // Retry: destroys the note actors (at the end of the frame) and builds a new path from the same notes.
+    // Retry: stops the monsters' falls, destroys the note actors (at the end of the frame) and builds a new
+    // path from the same notes.
     // The last random go type and the stone set stay.
     void ResetToReadyState();
     // The settings and the stored progress of a track that the path build reads.

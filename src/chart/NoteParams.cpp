@@ -3,6 +3,7 @@
 #include "chart/NoteStoneHoldOn.h"
 #include "chart/StageInfo.h"
 #include "music/MusicManager.h"
+#include "play/MonsterManager.h"
 
 namespace orbeat {
 
@@ -100,6 +101,8 @@ void NoteParams::HitNote() {
     DetectionSpriteOn();
     if (!isConnected && !isHoldOn)
         if (engine::ClipPlayer* anim = noteHitAnim.Get()) anim->Play();
+    if (engine::GameObject* carried = monster.Get())
+        if (MonsterManager* monsters = MonsterManager::Ins()) monsters->MonsterDieAction(carried);
 
     const int count = static_cast<int>(noteList.size());
     if (isHoldOn) {

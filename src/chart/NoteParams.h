@@ -70,8 +70,9 @@ public:
     // The frame step's work for the song distance of this frame (the frame step calls it while the music
     // clock plays): moves an approaching stone, grows a taken hold-on's column.
     void FollowSongDistance(float songModifiedDistance);
-    // The judge takes the note: stops the stone at its place, shows the mark, ends or starts a hold, hides
-    // the stone stoneOffCount notes back and starts a freeze.
+    // The judge takes the note: stops the stone at its place, shows the mark, knocks its monster off (through
+    // the scene's MonsterManager, when there is one), ends or starts a hold, hides the stone stoneOffCount
+    // notes back and starts a freeze.
     void HitNote();
     // Shows the judgement mark.
     void DetectionSpriteOn();

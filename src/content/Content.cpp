@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/BackgroundTemplates.h"
+#include "content/MonsterTemplates.h"
 #include "content/PathTemplates.h"
 #include "content/StageInfoTemplate.h"
 
@@ -10,6 +11,7 @@ void Content::RegisterAll() {
     StageInfoTemplate::Register();
     BackgroundTemplates::Register();
     PathTemplates::Register();
+    MonsterTemplates::Register();
 }
 
 } // namespace orbeat

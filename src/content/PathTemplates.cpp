@@ -12,7 +12,6 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 
-#include <array>
 #include <cmath>
 
 namespace orbeat {
@@ -22,9 +21,6 @@ using engine::Template;
 using engine::Vector3;
 
 namespace {
-
-constexpr std::array<const char*, 7> monsterKinds = {"Sixteenth", "Eighth", "Triplet", "EighthDot",
-                                                     "Fourth",    "Question", "Freeze"};
 
 GameObject* Child(const char* name, GameObject* parent, Vector3 localPosition = Vector3::Zero(),
                   Vector3 localScale = Vector3::One()) {
@@ -136,14 +132,6 @@ void PathTemplates::Register() {
         Child("Heart", object, {0.0f, 0.5f, 0.0f}, {0.4f, 0.4f, 0.4f});
         return object;
     });
-    for (const char* kind : monsterKinds) {
-        const std::string name = std::string("Monster_") + kind;
-        engine::Resources::RegisterTemplate(MonsterPath(kind), [name] {
-            GameObject* object = GameObject::Create(name);
-            Child("Body", object, {0.0f, 0.4f, 0.0f}, {0.5f, 0.8f, 0.5f});
-            return object;
-        });
-    }
 }
 
 void PathTemplates::AssignTo(MidiManager& midiManager) {
