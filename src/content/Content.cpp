@@ -4,6 +4,7 @@
 #include "content/MonsterTemplates.h"
 #include "content/PathTemplates.h"
 #include "content/StageInfoTemplate.h"
+#include "content/UICanvasTemplate.h"
 
 namespace orbeat {
 
@@ -12,6 +13,7 @@ void Content::RegisterAll() {
     BackgroundTemplates::Register();
     PathTemplates::Register();
     MonsterTemplates::Register();
+    UICanvasTemplate::Register();
 }
 
 } // namespace orbeat

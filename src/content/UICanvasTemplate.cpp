@@ -1,0 +1,412 @@
+#include "content/UICanvasTemplate.h"
+
+#include "content/UISprites.h"
+#include "persistence/TextChanger.h"
+#include "ui/DefeatUI.h"
+#include "ui/PauseUI.h"
+#include "ui/PlayInfoBox.h"
+#include "ui/SuccessUI.h"
+#include "ui/UIManager.h"
+#include "ui/UIParticle.h"
+#include "ui/UIParticleSystem.h"
+
+#include "engine/AnimationClip.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/ClipPlayer.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/TextLabel.h"
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace orbeat {
+
+using namespace engine;
+
+namespace {
+
+constexpr Vector2 Center{0.5f, 0.5f};
+constexpr Color BoxColor{0.06f, 0.08f, 0.15f, 0.92f};
+constexpr Color RowColor{0.15f, 0.19f, 0.31f, 1.0f};
+constexpr Color DimColor{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color HintColor{1.0f, 0.93f, 0.55f, 1.0f};
+
+GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
+    GameObject* object = GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return object;
+}
+
+GameObject* Centered(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
+    return Node(name, parent, Center, Center, position, size);
+}
+
+// Fills its parent's rectangle, grown by margin on every side.
+GameObject* Stretched(const std::string& name, GameObject* parent, float margin = 0.0f) {
+    GameObject* object = GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({margin * 2.0f, margin * 2.0f});
+    return object;
+}
+
+Image* AddImage(GameObject* object, Color color, std::shared_ptr<Texture2D> sprite = nullptr, bool catchesPointer = false) {
+    auto* image = object->AddComponent<Image>();
+    image->SetColor(color);
+    image->SetSprite(std::move(sprite));
+    image->SetRaycastTarget(catchesPointer);
+    return image;
+}
+
+TextLabel* AddLabel(GameObject* object, const std::string& text, float fontSize, TextAlignment alignment = TextAlignment::Center,
+                    Color color = Color::White()) {
+    auto* label = object->AddComponent<TextLabel>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetAlignment(alignment);
+    label->SetAutoFit(true);
+    label->SetColor(color.r, color.g, color.b, color.a);
+    return label;
+}
+
+TextChanger* AddLocalized(GameObject* object, const std::string& key, float fontSize,
+                          TextAlignment alignment = TextAlignment::Center, Color color = Color::White()) {
+    AddLabel(object, "", fontSize, alignment, color);
+    auto* changer = object->AddComponent<TextChanger>();
+    changer->SetKey(key);
+    return changer;
+}
+
+// Swells to peak times its size and settles back over length seconds.
+AnimationClip PopClip(float peak, float length) {
+    return {"Pop", length, WrapMode::Once, [peak, length](Transform& node, float time) {
+                const float s = 1.0f + (peak - 1.0f) * std::sin(std::clamp(time / length, 0.0f, 1.0f) * 3.14159265f);
+                node.SetLocalScale({s, s, 1.0f});
+            }};
+}
+
+ClipPlayer* AddPop(GameObject* object, float peak = 1.35f, float length = 0.25f) {
+    auto* clip = object->AddComponent<ClipPlayer>();
+    clip->AddClip(PopClip(peak, length));
+    return clip;
+}
+
+// ---- The play info box: bottom left, out of the way of the hint at the top.
+void BuildPlayInfoBox(GameObject* canvas) {
+    GameObject* box = Node("PlayInfoBox", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, {28.0f, 28.0f}, {780.0f, 214.0f});
+    AddImage(box, {0.04f, 0.05f, 0.1f, 0.6f});
+    auto* info = box->AddComponent<PlayInfoBox>();
+    const Vector2 topLeft{0.0f, 1.0f};
+
+    info->stageOrTutorialText = AddLocalized(Node("TrackKind", box, topLeft, topLeft, {26.0f, -16.0f}, {156.0f, 56.0f}),
+                                             "PL_Stage", 42.0f, TextAlignment::Left, HintColor);
+    info->stageNumberText =
+        AddLabel(Node("TrackNumber", box, topLeft, topLeft, {188.0f, -16.0f}, {76.0f, 56.0f}), "1", 42.0f, TextAlignment::Left, HintColor);
+    info->songNameText = AddLabel(Node("SongName", box, topLeft, topLeft, {268.0f, -16.0f}, {488.0f, 56.0f}), "", 38.0f,
+                                  TextAlignment::Left);
+
+    info->speedText = AddLocalized(Node("Speed", box, topLeft, topLeft, {26.0f, -78.0f}, {220.0f, 42.0f}), "CO_Speed", 30.0f,
+                                   TextAlignment::Left);
+    info->monsterFreqText = AddLocalized(Node("MonsterFreq", box, topLeft, topLeft, {254.0f, -78.0f}, {300.0f, 42.0f}),
+                                         "SE_Monster0", 30.0f, TextAlignment::Left);
+    GameObject* counter = Node("Counter", box, topLeft, topLeft, {560.0f, -78.0f}, {196.0f, 42.0f});
+    GameObject* current = Node("CurrentNote", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {88.0f, 42.0f});
+    info->currentNoteText = AddLabel(current, "0", 32.0f, TextAlignment::Right);
+    info->noteCountUpAnim = AddPop(current, 1.25f, 0.12f);
+    AddLabel(Node("Slash", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {88.0f, 0.0f}, {24.0f, 42.0f}), "/", 32.0f);
+    info->totalNoteText = AddLabel(Node("TotalNote", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {112.0f, 0.0f}, {84.0f, 42.0f}), "0", 32.0f,
+                                   TextAlignment::Left, {0.75f, 0.8f, 0.9f, 1.0f});
+
+    info->normalModeSp = UISprites::Tinted(*UISprites::Heart(), {1.0f, 0.4f, 0.5f, 1.0f}, "NormalMode");
+    info->threeStarModeSp = UISprites::Tinted(*UISprites::Star(), {0.4f, 1.0f, 0.5f, 1.0f}, "ThreeStarMode");
+    info->fourStarModeSp = UISprites::Tinted(*UISprites::Star(), {1.0f, 0.86f, 0.25f, 1.0f}, "FourStarMode");
+    info->perfectModeSp = UISprites::Tinted(*UISprites::Disc(), {0.75f, 0.55f, 1.0f, 1.0f}, "PerfectMode");
+    GameObject* modeIcon = Node("ModeImage", box, topLeft, topLeft, {26.0f, -128.0f}, {40.0f, 40.0f});
+    info->modeImage = AddImage(modeIcon, Color::White(), info->normalModeSp);
+    info->modeText = AddLocalized(Node("Mode", box, topLeft, topLeft, {76.0f, -126.0f}, {680.0f, 44.0f}), "SE_Mode0", 28.0f,
+                                  TextAlignment::Left);
+
+    GameObject* outer = Node("NoteProgressBarOuter", box, {0.0f, 0.0f}, {0.0f, 0.0f}, {26.0f, 22.0f}, {728.0f, 22.0f});
+    AddImage(outer, {0.0f, 0.0f, 0.0f, 0.55f});
+    info->noteProgressBarOuterRect = outer->GetComponent<RectTransform>();
+    GameObject* bar = Node("NoteProgressBar", outer, {0.0f, 0.5f}, {0.0f, 0.5f}, {4.0f, 0.0f}, {0.0f, 14.0f});
+    AddImage(bar, {0.45f, 0.85f, 1.0f, 1.0f});
+    info->noteProgressBarRect = bar->GetComponent<RectTransform>();
+}
+
+// ---- The miss flash: red edges that fade out.
+void BuildMissFlash(GameObject* canvas, UIManager* manager) {
+    GameObject* flash = Stretched("MissAnimation", canvas);
+    AddImage(Stretched("Edges", flash), Color::White().WithAlpha(0.0f), UISprites::Vignette());
+    auto* clip = flash->AddComponent<ClipPlayer>();
+    constexpr float length = 0.45f;
+    clip->AddClip({"Miss", length, WrapMode::Once, [](Transform& node, float time) {
+                       const float a = 0.8f * (1.0f - std::clamp(time / length, 0.0f, 1.0f));
+                       for (Image* image : node.GetGameObject()->GetComponentsInChildren<Image>(true))
+                           image->SetColor({1.0f, 0.12f, 0.12f, a});
+                   }});
+    manager->missAnimation = clip;
+}
+
+// ---- The hint text, at the top or the bottom of the screen.
+void BuildHint(GameObject* canvas, UIManager* manager) {
+    GameObject* hint = Centered("AdditionalText", canvas, {0.0f, UIManager::additionalTextHeight}, {1500.0f, 96.0f});
+    AddImage(hint, {0.0f, 0.0f, 0.0f, 0.5f});
+    manager->additionalText = AddLocalized(hint, "", 40.0f);
+    hint->GetComponent<TextLabel>()->SetColor(HintColor.r, HintColor.g, HintColor.b, 1.0f);
+    auto* clip = hint->AddComponent<ClipPlayer>();
+    clip->AddClip({"Appear", 0.3f, WrapMode::Once, [](Transform& node, float time) {
+                       const float t = std::clamp(time / 0.3f, 0.0f, 1.0f);
+                       const float s = 0.85f + 0.15f * t + 0.08f * std::sin(t * 3.14159265f);
+                       node.SetLocalScale({s, s, 1.0f});
+                   }});
+    hint->SetActive(false);
+}
+
+// ---- The pause button, top right.
+void BuildPauseButton(GameObject* canvas, UIManager* manager) {
+    GameObject* object = Node("PauseButton", canvas, {1.0f, 1.0f}, {1.0f, 1.0f}, {-28.0f, -28.0f},
+                              {UIManager::pauseButtonSize, UIManager::pauseButtonSize});
+    AddImage(object, {0.0f, 0.0f, 0.0f, 0.45f}, UISprites::Disc(), true);
+    AddImage(Centered("Icon", object, {0.0f, 0.0f}, {64.0f, 64.0f}), Color::White(), UISprites::PauseIcon());
+    auto* button = object->AddComponent<Button>();
+    button->OnClick().Add([] {
+        if (UIManager* ui = UIManager::InsOnDestroy()) ui->PauseButtonClick();
+    });
+    manager->pauseButton = object;
+}
+
+struct Row {
+    const char* caption;
+    Color color;
+};
+
+// A judgement row: caption on the left, count on the right.
+TextLabel* AddRow(GameObject* panel, const std::string& name, float y, const std::string& caption, Color color,
+                  Ref<RectTransform>& rowRect, TextLabel** captionLabel = nullptr) {
+    GameObject* row = Centered(name, panel, {0.0f, y}, {820.0f, 78.0f});
+    AddImage(row, RowColor);
+    rowRect = row->GetComponent<RectTransform>();
+    TextLabel* label = AddLabel(Node("Caption", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {36.0f, 0.0f}, {480.0f, 60.0f}), caption, 42.0f,
+                                TextAlignment::Left, color);
+    if (captionLabel) *captionLabel = label;
+    GameObject* count = Node("Count", row, {1.0f, 0.5f}, {1.0f, 0.5f}, {-40.0f, 0.0f}, {220.0f, 64.0f});
+    TextLabel* countLabel = AddLabel(count, "0", 48.0f, TextAlignment::Right);
+    AddPop(count);
+    return countLabel;
+}
+
+// ---- The success panel: stars on top, the five rows below, the hint at the bottom.
+void BuildSuccessUI(GameObject* canvas) {
+    GameObject* root = Centered("SuccessUI", canvas, {0.0f, 0.0f}, {1920.0f, 1080.0f});
+    auto* success = root->AddComponent<SuccessUI>();
+    GameObject* panel = Stretched("Panel", root, 600.0f);
+    AddImage(panel, DimColor, nullptr, true);
+    success->successUIPanel = panel;
+
+    GameObject* top = Centered("TopBox", panel, {0.0f, 350.0f}, {1000.0f, 190.0f});
+    AddImage(top, BoxColor);
+    success->topRect = top->GetComponent<RectTransform>();
+    success->greenStarSp = UISprites::Tinted(*UISprites::Star(), {0.4f, 1.0f, 0.5f, 1.0f}, "GreenStar");
+    success->yellowStarSp = UISprites::Tinted(*UISprites::Star(), {1.0f, 0.86f, 0.25f, 1.0f}, "YellowStar");
+    success->grayStarSp = UISprites::Tinted(*UISprites::Star(), {0.35f, 0.37f, 0.45f, 1.0f}, "GrayStar");
+    for (int i = 0; i < 5; ++i) {
+        GameObject* star = Centered("Star" + std::to_string(i), top, {(static_cast<float>(i) - 2.0f) * 180.0f, 0.0f}, {150.0f, 150.0f});
+        success->starImages.push_back(AddImage(star, Color::White(), success->grayStarSp));
+        AddPop(star, 1.4f, 0.3f);
+    }
+
+    GameObject* penalty = Centered("Penalty", panel, {0.0f, 226.0f}, {1000.0f, 48.0f});
+    AddLocalized(penalty, "PL_Penalty", 32.0f, TextAlignment::Center, {1.0f, 0.62f, 0.35f, 1.0f});
+    success->penaltyTextObj = penalty;
+
+    GameObject* bottom = Centered("BottomBox", panel, {0.0f, -62.0f}, {1000.0f, 500.0f});
+    AddImage(bottom, BoxColor);
+    success->bottomRect = bottom->GetComponent<RectTransform>();
+
+    const std::array<Row, 5> rows{{{"Perfect", {0.45f, 1.0f, 0.55f, 1.0f}},
+                                   {"Late", {1.0f, 0.85f, 0.4f, 1.0f}},
+                                   {"Early", {0.5f, 0.8f, 1.0f, 1.0f}},
+                                   {"Too Late", {1.0f, 0.45f, 0.4f, 1.0f}},
+                                   {"Too Early", {1.0f, 0.45f, 0.4f, 1.0f}}}};
+    std::array<TextLabel*, 5> counts{};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        success->detectionRects.emplace_back();
+        counts[i] = AddRow(panel, std::string("Row") + rows[i].caption, 128.0f - static_cast<float>(i) * 92.0f, rows[i].caption,
+                           rows[i].color, success->detectionRects.back());
+    }
+    success->perfectCountText = counts[0];
+    success->lateCountText = counts[1];
+    success->earlyCountText = counts[2];
+    success->tooLateCountText = counts[3];
+    success->tooEarlyCountText = counts[4];
+
+    GameObject* hint = Centered("GoHome", panel, {0.0f, -400.0f}, {1000.0f, 76.0f});
+    AddImage(hint, BoxColor);
+    AddLocalized(hint, "PL_GoHome", 40.0f, TextAlignment::Center, HintColor);
+    success->goHomeTextObj = hint;
+    success->velocity = 2600.0f;
+    success->timeGapSmall = 0.12f;
+    success->timeGapLarge = 0.4f;
+}
+
+// ---- The defeat panel: a broken heart on top, the two miss rows, the heart-rate row, the hint.
+void BuildDefeatUI(GameObject* canvas) {
+    GameObject* root = Centered("DefeatUI", canvas, {0.0f, 0.0f}, {1920.0f, 1080.0f});
+    auto* defeat = root->AddComponent<DefeatUI>();
+    GameObject* panel = Stretched("Panel", root, 600.0f);
+    AddImage(panel, DimColor, nullptr, true);
+    defeat->defeatUIPanel = panel;
+
+    GameObject* top = Centered("TopBox", panel, {0.0f, 300.0f}, {1000.0f, 190.0f});
+    AddImage(top, BoxColor);
+    AddImage(Centered("BrokenHeart", top, {0.0f, 0.0f}, {150.0f, 150.0f}), {0.85f, 0.25f, 0.3f, 1.0f}, UISprites::BrokenHeart());
+    defeat->topRect = top->GetComponent<RectTransform>();
+
+    GameObject* bottom = Centered("BottomBox", panel, {0.0f, -20.0f}, {1000.0f, 400.0f});
+    AddImage(bottom, BoxColor);
+    defeat->bottomRect = bottom->GetComponent<RectTransform>();
+
+    TextLabel* lateCaption = nullptr;
+    TextLabel* earlyCaption = nullptr;
+    defeat->detectionRects.emplace_back();
+    defeat->tooLateCountText =
+        AddRow(panel, "RowTooLate", 110.0f, "Too Late", {1.0f, 0.45f, 0.4f, 1.0f}, defeat->detectionRects.back(), &lateCaption);
+    defeat->detectionRects.emplace_back();
+    defeat->tooEarlyCountText =
+        AddRow(panel, "RowTooEarly", 18.0f, "Too Early", {1.0f, 0.45f, 0.4f, 1.0f}, defeat->detectionRects.back(), &earlyCaption);
+    defeat->tooLateDefeatText = lateCaption;
+    defeat->tooEarlyDefeatText = earlyCaption;
+
+    // The line carries the row's heart, so that the text can sit right of it and both show together.
+    GameObject* line = Centered("HeartRateLine", panel, {0.0f, -58.0f}, {820.0f, 4.0f});
+    AddImage(line, {1.0f, 0.5f, 0.6f, 0.7f});
+    AddImage(Node("Heart", line, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, -72.0f}, {52.0f, 52.0f}), Color::White(),
+             UISprites::Tinted(*UISprites::Heart(), {1.0f, 0.4f, 0.5f, 1.0f}, "RateHeart"));
+    defeat->heartRateLine = line;
+    GameObject* rate = Centered("HeartRate", panel, {36.0f, -130.0f}, {748.0f, 60.0f});
+    defeat->heartRateObj = AddLocalized(rate, "PL_HeartRate", 36.0f, TextAlignment::Left, {1.0f, 0.82f, 0.86f, 1.0f});
+
+    GameObject* hint = Centered("GoRetry", panel, {0.0f, -400.0f}, {1000.0f, 76.0f});
+    AddImage(hint, BoxColor);
+    AddLocalized(hint, "PL_GoRetry", 40.0f, TextAlignment::Center, HintColor);
+    defeat->retryTextObj = hint;
+    defeat->velocity = 2600.0f;
+    defeat->timeGapSmall = 0.12f;
+    defeat->timeGapLarge = 0.4f;
+}
+
+// ---- The confetti, shot from the bottom centre.
+Template Piece(const std::string& name, Color color, Vector2 size, std::shared_ptr<Texture2D> sprite) {
+    return Template(name, [name, color, size, sprite] {
+        GameObject* piece = Centered(name, nullptr, {0.0f, 0.0f}, size);
+        AddImage(piece, color, sprite);
+        piece->AddComponent<UIParticle>();
+        return piece;
+    });
+}
+
+void BuildConfetti(GameObject* canvas) {
+    GameObject* origin = Node("UIParticleSystem", canvas, {0.5f, 0.0f}, Center, {0.0f, -20.0f}, {10.0f, 10.0f});
+    auto* system = origin->AddComponent<UIParticleSystem>();
+    system->eachParticleCount = 16;
+    system->particlePrefabs = {
+        Piece("ConfettiPink", {1.0f, 0.4f, 0.65f, 1.0f}, {18.0f, 30.0f}, nullptr),
+        Piece("ConfettiYellow", {1.0f, 0.86f, 0.3f, 1.0f}, {26.0f, 16.0f}, nullptr),
+        Piece("ConfettiCyan", {0.35f, 0.9f, 1.0f, 1.0f}, {16.0f, 26.0f}, nullptr),
+        Piece("ConfettiGreen", {0.5f, 1.0f, 0.5f, 1.0f}, {22.0f, 22.0f}, UISprites::Disc()),
+        Piece("ConfettiStar", {1.0f, 0.95f, 0.6f, 1.0f}, {34.0f, 34.0f}, UISprites::Star()),
+    };
+    system->minInitialSpeed = 2100.0f;
+    system->maxInitialSpeed = 3100.0f;
+    system->minAngle = -38.0f;
+    system->maxAngle = 38.0f;
+    system->minMass = 0.7f;
+    system->maxMass = 1.3f;
+    // Strong drag and light gravity: the pieces shoot up, stall near the top and drift down slowly.
+    system->gravity = 520.0f;
+    system->airResistance = 2.2f;
+    system->offTime = 3.5f;
+}
+
+// ---- The pause menu: four picture buttons in a box over a dimmed screen.
+void BuildPauseUI(GameObject* canvas) {
+    GameObject* menu = Stretched("PauseUI", canvas);
+    AddImage(menu, DimColor, nullptr, true);
+    auto* pause = menu->AddComponent<PauseUI>();
+    constexpr float s = PauseUI::pauseBoxScale;
+    GameObject* box = Centered("PauseBox", menu, {0.0f, 0.0f}, {1000.0f / s, 300.0f / s});
+    AddImage(box, BoxColor, nullptr, true);
+    pause->pauseBox = box->GetTransform();
+
+    struct Choice {
+        const char* name;
+        std::shared_ptr<Texture2D> icon;
+        Color color;
+        void (PauseUI::*click)();
+    };
+    // Back comes first, so that the Return that follows a hasty Escape resumes rather than restarts.
+    const std::array<Choice, 4> choices{{
+        {"Back", UISprites::PlayIcon(), {0.3f, 0.7f, 0.45f, 1.0f}, &PauseUI::BackButtonClick},
+        {"Retry", UISprites::RetryIcon(), {0.9f, 0.6f, 0.25f, 1.0f}, &PauseUI::RetryButtonClick},
+        {"Setting", UISprites::GearIcon(), {0.4f, 0.55f, 0.85f, 1.0f}, &PauseUI::SettingButtonClick},
+        {"Home", UISprites::HomeIcon(), {0.75f, 0.4f, 0.7f, 1.0f}, &PauseUI::HomeButtonClick},
+    }};
+    const Ref<PauseUI> self(pause);
+    for (size_t i = 0; i < choices.size(); ++i) {
+        const Choice& choice = choices[i];
+        GameObject* option = Centered(choice.name, box, {(static_cast<float>(i) - 1.5f) * 165.0f, 0.0f}, {136.0f, 136.0f});
+        AddImage(option, choice.color, UISprites::RoundedSquare(), true);
+        AddImage(Centered("Icon", option, {0.0f, 0.0f}, {84.0f, 84.0f}), Color::White(), choice.icon);
+        auto* button = option->AddComponent<Button>();
+        button->OnClick().Add([self, click = choice.click] {
+            if (PauseUI* menuNow = self.Get()) (menuNow->*click)();
+        });
+        pause->optionsTrans.emplace_back(option->GetTransform());
+    }
+    GameObject* selector = Stretched("Selector", menu, 14.0f);
+    AddImage(selector, {1.0f, 0.93f, 0.55f, 1.0f}, UISprites::Frame());
+    pause->selector = selector->GetTransform();
+    menu->SetActive(false);
+}
+
+} // namespace
+
+void UICanvasTemplate::Register() {
+    Resources::RegisterTemplate(UIManager::templatePath, [] {
+        GameObject* root = GameObject::Create("UICanvas");
+        auto* canvas = root->AddComponent<Canvas>();
+        canvas->SetReferenceResolution({1920.0f, 1080.0f});
+        canvas->SetMatchWidthOrHeight(1.0f);
+        canvas->SetSortingOrder(100);
+        auto* manager = root->AddComponent<UIManager>();
+
+        BuildPlayInfoBox(root);
+        BuildMissFlash(root, manager);
+        BuildHint(root, manager);
+        BuildPauseButton(root, manager);
+        BuildSuccessUI(root);
+        BuildDefeatUI(root);
+        BuildConfetti(root);
+        BuildPauseUI(root);
+
+        GameObject* fade = Stretched("FadePanel", root);
+        AddImage(fade, Color::Black().WithAlpha(0.0f), nullptr, true);
+        fade->SetActive(false);
+        manager->fadePanel = fade;
+        return root;
+    });
+}
+
+} // namespace orbeat

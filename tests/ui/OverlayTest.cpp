@@ -1,0 +1,283 @@
+#include "UIFixture.h"
+
+#include "chart/StageInfo.h"
+#include "core/Common.h"
+#include "core/InputManager.h"
+#include "music/MusicManager.h"
+#include "persistence/TextChanger.h"
+#include "ui/DefeatUI.h"
+#include "ui/PauseUI.h"
+#include "ui/PlayInfoBox.h"
+#include "ui/SuccessUI.h"
+#include "ui/UIParticleSystem.h"
+
+#include "engine/ClipPlayer.h"
+#include "engine/Image.h"
+#include "engine/TextLabel.h"
+#include "engine/Transform.h"
+
+using namespace orbeat;
+
+namespace {
+
+class OverlayTest : public UITest {
+protected:
+    UIManager* ui = UIManager::Ins();
+
+    float FadeAlpha() const { return ui->fadePanel->GetComponent<engine::Image>()->GetColor().a; }
+    bool IsPauseMenuShown() const { return PauseUI::Ins()->IsShown(); }
+    // A music clock in the current scene, so that pausing has something to pause.
+    void AddMusicClock() {
+        engine::GameObject* music = engine::GameObject::Create("Music");
+        music->AddComponent<engine::AudioSource>();
+        music->AddComponent<MusicManager>();
+    }
+    std::string HintText() const { return ui->additionalText->GetComponent<engine::TextLabel>()->Text(); }
+};
+
+} // namespace
+
+TEST_F(OverlayTest, OneOverlayIsMadeAndItSurvivesSceneLoads) {
+    EXPECT_EQ(UIManager::Ins(), ui);
+    engine::Resources::Instantiate(UIManager::templatePath); // a second canvas destroys itself at once
+    Frames(1);
+    EXPECT_EQ(engine->FindObjectsOfType<UIManager>(true).size(), 1u);
+    for (SceneType scene : {SceneType::Play, SceneType::WorldMap, SceneType::Latency}) {
+        Common::LoadScene(scene);
+        Frames(2);
+        EXPECT_EQ(engine->ActiveSceneName(), Common::GetSceneName(scene));
+        EXPECT_EQ(UIManager::Ins(), ui);
+        EXPECT_EQ(engine->FindObjectsOfType<UIManager>(true).size(), 1u);
+        EXPECT_EQ(engine->FindObjectsOfType<SuccessUI>(true).size(), 1u);
+        EXPECT_EQ(engine->FindObjectsOfType<PauseUI>(true).size(), 1u);
+    }
+}
+
+TEST_F(OverlayTest, ThePanelsAreFoundInsideTheOverlay) {
+    for (engine::Component* panel : std::vector<engine::Component*>{SuccessUI::Ins(), DefeatUI::Ins(), PauseUI::Ins(),
+                                                                     PlayInfoBox::Ins(), UIParticleSystem::Ins()}) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetGameObject()->GetComponentInParent<UIManager>(), ui);
+    }
+}
+
+TEST_F(OverlayTest, EachSceneGetsItsOwnSetUp) {
+    struct Case {
+        SceneType scene;
+        bool pauseButton;
+        bool infoBoxAndMissFlash;
+    };
+    for (const Case& c : {Case{SceneType::Play, true, true}, Case{SceneType::Latency, true, false},
+                          Case{SceneType::Ending, false, false}, Case{SceneType::WorldMap, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.scene));
+        ui->SetAdditionalText("PL_GoHome", false, true);
+        ui->SetUICanvas(c.scene);
+        EXPECT_EQ(ui->pauseButton->ActiveSelf(), c.pauseButton);
+        EXPECT_EQ(PlayInfoBox::Ins()->GetGameObject()->ActiveSelf(), c.infoBoxAndMissFlash);
+        EXPECT_EQ(ui->missAnimation->GetGameObject()->ActiveSelf(), c.infoBoxAndMissFlash);
+        EXPECT_FALSE(ui->fadePanel->ActiveSelf());
+        EXPECT_FALSE(ui->additionalText->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(IsPauseMenuShown());
+        EXPECT_FALSE(SuccessUI::Ins()->IsActive());
+        EXPECT_FALSE(DefeatUI::Ins()->IsActive());
+    }
+}
+
+TEST_F(OverlayTest, TheFirstFrameSetsUpTheWorldMapUnlessASceneDidAlready) {
+    Frames(1);
+    EXPECT_FALSE(ui->pauseButton->ActiveSelf());
+    EXPECT_EQ(ui->pauseButton->GetComponent<engine::RectTransform>()->SizeDelta().x, UIManager::pauseButtonSize);
+    engine.reset();
+    // A play started straight into the play scene makes the overlay in its own first frame.
+    engine = std::make_unique<engine::Engine>(backend);
+    engine->LoadSceneImmediately("PlayScene");
+    UIManager* fresh = UIManager::Ins();
+    fresh->SetUICanvas(SceneType::Play);
+    SuccessUI::Ins()->OnFinishedEvent.Add([] {});
+    Frames(2);
+    EXPECT_TRUE(fresh->pauseButton->ActiveSelf());
+    EXPECT_TRUE(PlayInfoBox::Ins()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(SuccessUI::Ins()->OnFinishedEvent.Count(), 1u);
+}
+
+TEST_F(OverlayTest, AFadeLastsHalfASecondAndLoadsTheSceneOnTheFrameAfter) {
+    backend.SetFrameTime(0.1f);
+    Frames(1); // past the overlay's own first-frame set-up, which would stop the fade
+    ui->SmoothMoveToScene(SceneType::Play);
+    EXPECT_EQ(Sounds("Enter"), 1);
+    EXPECT_TRUE(ui->fadePanel->ActiveSelf());
+    EXPECT_NEAR(FadeAlpha(), 0.2f, 1e-5f); // the first step runs at once, on this frame's time
+    std::vector<float> alphas;
+    for (int i = 0; i < 4; ++i) {
+        Frames(1);
+        alphas.push_back(FadeAlpha());
+        EXPECT_EQ(engine->ActiveSceneName(), "WorldMapScene");
+    }
+    EXPECT_NEAR(alphas[0], 0.4f, 1e-5f);
+    EXPECT_NEAR(alphas[2], 0.8f, 1e-5f);
+    EXPECT_FLOAT_EQ(alphas[3], 1.0f);
+    Frames(1);
+    EXPECT_EQ(engine->ActiveSceneName(), "PlayScene");
+    EXPECT_EQ(StageInfo::Ins()->PreviousSceneType(), SceneType::WorldMap);
+    EXPECT_EQ(StageInfo::Ins()->TargetSceneType(), SceneType::Play);
+    // The black panel stays until the new scene sets the overlay up.
+    EXPECT_TRUE(ui->fadePanel->ActiveSelf());
+    ui->SetUICanvas(SceneType::Play);
+    EXPECT_FALSE(ui->fadePanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(FadeAlpha(), 0.0f);
+}
+
+TEST_F(OverlayTest, AFadeStandsStillWhileTimeIsStopped) {
+    Frames(1);
+    engine::Time::SetTimeScale(0.0f);
+    ui->SmoothMoveToScene(SceneType::Play);
+    const float started = FadeAlpha(); // the first step ran on the frame time from before the stop
+    Frames(120);
+    EXPECT_FLOAT_EQ(FadeAlpha(), started);
+    EXPECT_LT(started, 1.0f);
+    EXPECT_EQ(engine->ActiveSceneName(), "WorldMapScene");
+}
+
+TEST_F(OverlayTest, TheQuitFadeQuitsInsteadOfLoading) {
+    Frames(1);
+    ui->SmoothMoveToQuit();
+    EXPECT_EQ(Sounds("Button"), 1);
+    EXPECT_TRUE(RunUntil([] { return engine::Application::IsQuitting(); }, 60));
+    EXPECT_EQ(engine->ActiveSceneName(), "WorldMapScene");
+}
+
+TEST_F(OverlayTest, TheHintSitsAtTheTopOrTheBottomInTheCurrentLanguage) {
+    engine::GameObject* hint = ui->additionalText->GetGameObject();
+    auto* clip = hint->GetComponent<engine::ClipPlayer>();
+    ui->SetAdditionalText("PL_GoRetry", false, true);
+    EXPECT_TRUE(hint->ActiveSelf());
+    EXPECT_EQ(hint->GetComponent<engine::RectTransform>()->AnchoredPosition(), engine::Vector2(0.0f, 426.0f));
+    EXPECT_FALSE(clip->IsPlaying());
+    EXPECT_EQ(HintText(), "Press any key to try again");
+    LocalizationManager::Ins()->LocalizationChange(Language::Korean);
+    EXPECT_EQ(HintText(), "아무 키나 누르면 다시 도전해요");
+
+    ui->SetAdditionalText("PL_Tuto0M", true, false);
+    EXPECT_EQ(hint->GetComponent<engine::RectTransform>()->AnchoredPosition(), engine::Vector2(0.0f, -426.0f));
+    EXPECT_TRUE(clip->IsPlaying());
+    Frames(3);
+    ui->AdditionalTextOff();
+    EXPECT_FALSE(hint->ActiveSelf());
+    EXPECT_FALSE(clip->IsPlaying());
+    EXPECT_EQ(hint->GetTransform()->LocalScale(), engine::Vector3::One());
+}
+
+TEST_F(OverlayTest, TheMissFlashPlaysFromItsStartAndAResetClearsIt) {
+    ui->SetUICanvas(SceneType::Play);
+    auto images = ui->missAnimation->GetGameObject()->GetComponentsInChildren<engine::Image>(true);
+    ASSERT_FALSE(images.empty());
+    ui->PlayMissAnim();
+    Frames(2);
+    const float early = images[0]->GetColor().a;
+    EXPECT_GT(early, 0.0f);
+    EXPECT_GT(images[0]->GetColor().r, images[0]->GetColor().g); // red
+    Frames(5);
+    EXPECT_LT(images[0]->GetColor().a, early);
+    ui->PlayMissAnim(); // from its start again
+    Frames(2);
+    EXPECT_FLOAT_EQ(images[0]->GetColor().a, early);
+    ui->ResetToPlayReadyState(true);
+    EXPECT_FALSE(ui->missAnimation->IsPlaying());
+    EXPECT_EQ(images[0]->GetColor(), engine::Color::White().WithAlpha(0.0f));
+    ui->SetUICanvas(SceneType::Ending);
+    EXPECT_FALSE(ui->missAnimation->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(OverlayTest, AResetRemovesTheResultPanelsListeners) {
+    int calls = 0;
+    SuccessUI::Ins()->OnFinishedEvent.Add([&] { ++calls; });
+    DefeatUI::Ins()->OnFinishedEvent.Add([&] { ++calls; });
+    ui->ResetToPlayReadyState(true);
+    EXPECT_EQ(SuccessUI::Ins()->OnFinishedEvent.Count(), 0u);
+    EXPECT_EQ(DefeatUI::Ins()->OnFinishedEvent.Count(), 0u);
+    DefeatUI::Ins()->Play(0, 0, 1, 0, false, false, 0.0f, 0.0f);
+    Frames(300);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(OverlayTest, ThePauseButtonDoesNothingOutsideThePlayAndLatencyScenes) {
+    ui->SetUICanvas(SceneType::WorldMap);
+    ui->PauseButtonClick();
+    EXPECT_FALSE(IsPauseMenuShown());
+    isLatencyPresent = true;
+    ui->PauseButtonClick();
+    EXPECT_TRUE(IsPauseMenuShown());
+}
+
+TEST_F(OverlayTest, ThePauseButtonDoesNothingWhileTheSettingsScreenIsOpen) {
+    isPlayFlowPresent = true;
+    bool settingsShown = true;
+    UIManager::settingScreen.isShown = [&] { return settingsShown; };
+    ui->PauseButtonClick();
+    EXPECT_FALSE(IsPauseMenuShown());
+    EXPECT_EQ(Sounds("Button"), 0);
+    settingsShown = false;
+    ui->PauseButtonClick();
+    EXPECT_TRUE(IsPauseMenuShown());
+    EXPECT_EQ(Sounds("Button"), 1);
+    ui->PauseButtonClick(); // already open: nothing more
+    EXPECT_EQ(Sounds("Button"), 1);
+}
+
+TEST_F(OverlayTest, PausingStopsTimeAndBackResumesIt) {
+    engine->LoadSceneImmediately("PlayScene");
+    isPlayFlowPresent = true;
+    AddMusicClock();
+    ui->SetUICanvas(SceneType::Play);
+    Frames(1);
+    ui->PauseButtonClick();
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+    PauseUI::Ins()->BackButtonClick();
+    EXPECT_FALSE(IsPauseMenuShown());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), MusicManager::Ins()->Pitch());
+}
+
+TEST_F(OverlayTest, APanelHiddenByThePauseComesBackOnceMenuAndSettingsAreClosed) {
+    isPlayFlowPresent = true;
+    ui->SetUICanvas(SceneType::Play);
+    DefeatUI* defeat = DefeatUI::Ins();
+    defeat->Play(1, 2, 3, 4, false, false, 0.0f, 0.0f);
+    bool settingsShown = false;
+    UIManager::settingScreen.isShown = [&] { return settingsShown; };
+    UIManager::settingScreen.settingUIOn = [&] { settingsShown = true; };
+
+    ui->PauseButtonClick();
+    EXPECT_FALSE(defeat->IsActive());
+    Frames(3);
+    PauseUI::Ins()->SettingButtonClick();
+    EXPECT_FALSE(IsPauseMenuShown());
+    Frames(3);
+    EXPECT_FALSE(defeat->IsActive()); // the settings screen is still open
+    settingsShown = false;
+    Frames(2);
+    EXPECT_TRUE(defeat->IsActive());
+
+    ui->PauseButtonClick();
+    EXPECT_FALSE(defeat->IsActive());
+    PauseUI::Ins()->BackButtonClick();
+    Frames(2);
+    EXPECT_TRUE(defeat->IsActive());
+    EXPECT_FALSE(SuccessUI::Ins()->IsActive());
+}
+
+TEST_F(OverlayTest, TheOnScreenPauseButtonOpensTheMenuAndLetsGoOfTheSelection) {
+    engine->LoadSceneImmediately("PlayScene");
+    isPlayFlowPresent = true;
+    ui->SetUICanvas(SceneType::Play);
+    Frames(1);
+    Click(ui->pauseButton.Get());
+    EXPECT_TRUE(IsPauseMenuShown());
+    EXPECT_EQ(engine::Input::SelectedElement(), nullptr);
+    // Back by pointer too; afterwards the play's presses count again.
+    Click(PauseUI::Ins()->optionsTrans[0]->GetGameObject());
+    EXPECT_FALSE(IsPauseMenuShown());
+    EXPECT_EQ(engine::Input::SelectedElement(), nullptr);
+    backend.Script().TextAtFrame(NextFrame(), "k");
+    Frames(1);
+    EXPECT_EQ(InputManager::InputLength(), 1);
+}
