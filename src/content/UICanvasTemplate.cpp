@@ -231,7 +231,8 @@ void BuildSuccessUI(GameObject* canvas) {
     AddLocalized(penalty, "PL_Penalty", 32.0f, TextAlignment::Center, {1.0f, 0.62f, 0.35f, 1.0f});
     success->penaltyTextObj = penalty;
 
-    GameObject* bottom = Centered("BottomBox", panel, {0.0f, -62.0f}, {1000.0f, 500.0f});
+    // Ends above the play info box in the bottom left corner.
+    GameObject* bottom = Centered("BottomBox", panel, {0.0f, -50.0f}, {1000.0f, 480.0f});
     AddImage(bottom, BoxColor);
     success->bottomRect = bottom->GetComponent<RectTransform>();
 
@@ -330,8 +331,8 @@ void BuildConfetti(GameObject* canvas) {
     };
     system->minInitialSpeed = 2100.0f;
     system->maxInitialSpeed = 3100.0f;
-    system->minAngle = -38.0f;
-    system->maxAngle = 38.0f;
+    system->minAngle = -50.0f;
+    system->maxAngle = 50.0f;
     system->minMass = 0.7f;
     system->maxMass = 1.3f;
     // Strong drag and light gravity: the pieces shoot up, stall near the top and drift down slowly.
@@ -392,8 +393,8 @@ void UICanvasTemplate::Register() {
         canvas->SetSortingOrder(100);
         auto* manager = root->AddComponent<UIManager>();
 
+        BuildMissFlash(root, manager); // under the box, so that the box stays legible in a flash
         BuildPlayInfoBox(root);
-        BuildMissFlash(root, manager);
         BuildHint(root, manager);
         BuildPauseButton(root, manager);
         BuildSuccessUI(root);
