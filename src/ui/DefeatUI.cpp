@@ -9,6 +9,7 @@
 namespace orbeat {
 
 void DefeatUI::Awake() {
+    if (!UIManager::OwnsPanel(this)) return;
     Register();
     ComputeStartPosX();
     SetToReadyState();

@@ -13,6 +13,7 @@
 namespace orbeat {
 
 void PauseUI::Awake() {
+    if (!UIManager::OwnsPanel(this)) return;
     Register();
     if (pauseBox) pauseBox->SetLocalScale({pauseBoxScale, pauseBoxScale, pauseBoxScale});
     const engine::Ref<PauseUI> self(this);

@@ -11,6 +11,7 @@
 namespace orbeat {
 
 void PlayInfoBox::Awake() {
+    if (!UIManager::OwnsPanel(this)) return;
     Register();
     if (noteProgressBarRect) initProgressBarLength = noteProgressBarRect->SizeDelta();
 }

@@ -24,6 +24,7 @@ void StopPop(engine::Component* target) {
 } // namespace
 
 void SuccessUI::Awake() {
+    if (!UIManager::OwnsPanel(this)) return;
     Register();
     ComputeStartPosX();
     SetToReadyState();

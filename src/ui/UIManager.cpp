@@ -33,6 +33,10 @@ void UIManager::InstantiateIfNecessary() {
     if (!ins) CreateInstance();
 }
 
+bool UIManager::OwnsPanel(const engine::Component* panel) {
+    return ins && panel->GetGameObject()->GetComponentInParent<UIManager>() == ins.Get();
+}
+
 void UIManager::Initialize() { PauseUI::Ins()->Hide(); }
 
 void UIManager::Start() {

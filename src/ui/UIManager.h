@@ -26,6 +26,9 @@ public:
     static void CreateInstance() { CreateFromTemplate(templatePath); }
     // Creates the overlay from its template when there is none.
     static void InstantiateIfNecessary();
+    // True when panel lies inside the overlay that is the instance. The panels of a second overlay, which
+    // destroys itself at its creation, must not take the instance from the first one's.
+    static bool OwnsPanel(const engine::Component* panel);
 
     // How the overlay and the pause menu reach the scene they are laid over. The play flow, the latency test
     // and the settings screen are built on the overlay, so the overlay does not know them: each sets its

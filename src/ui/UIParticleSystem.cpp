@@ -12,6 +12,7 @@
 namespace orbeat {
 
 void UIParticleSystem::Awake() {
+    if (!UIManager::OwnsPanel(this)) return;
     Register();
     for (const engine::Template& prefab : particlePrefabs) {
         for (int i = 0; i < eachParticleCount; ++i) {

@@ -11,6 +11,7 @@
 #include "ui/SuccessUI.h"
 #include "ui/UIParticleSystem.h"
 
+#include "engine/Button.h"
 #include "engine/ClipPlayer.h"
 #include "engine/Image.h"
 #include "engine/TextLabel.h"
@@ -42,6 +43,13 @@ TEST_F(OverlayTest, OneOverlayIsMadeAndItSurvivesSceneLoads) {
     engine::Resources::Instantiate(UIManager::templatePath); // a second canvas destroys itself at once
     Frames(1);
     EXPECT_EQ(engine->FindObjectsOfType<UIManager>(true).size(), 1u);
+    // ...and its panels leave the first canvas's panels in place.
+    ui->SetUICanvas(SceneType::Play);
+    for (engine::Component* panel : std::vector<engine::Component*>{SuccessUI::Ins(), DefeatUI::Ins(), PauseUI::Ins(),
+                                                                     PlayInfoBox::Ins(), UIParticleSystem::Ins()}) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetGameObject()->GetComponentInParent<UIManager>(), ui);
+    }
     for (SceneType scene : {SceneType::Play, SceneType::WorldMap, SceneType::Latency}) {
         Common::LoadScene(scene);
         Frames(2);
@@ -53,12 +61,34 @@ TEST_F(OverlayTest, OneOverlayIsMadeAndItSurvivesSceneLoads) {
     }
 }
 
-TEST_F(OverlayTest, ThePanelsAreFoundInsideTheOverlay) {
-    for (engine::Component* panel : std::vector<engine::Component*>{SuccessUI::Ins(), DefeatUI::Ins(), PauseUI::Ins(),
-                                                                     PlayInfoBox::Ins(), UIParticleSystem::Ins()}) {
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->GetGameObject()->GetComponentInParent<UIManager>(), ui);
-    }
+TEST_F(OverlayTest, TheTemplateWiresEveryReferenceThePanelsRead) {
+    EXPECT_TRUE(ui->fadePanel && ui->additionalText && ui->pauseButton && ui->missAnimation);
+    SuccessUI* success = SuccessUI::Ins();
+    EXPECT_TRUE(success->successUIPanel && success->topRect && success->bottomRect && success->perfectCountText &&
+                success->lateCountText && success->earlyCountText && success->tooLateCountText && success->tooEarlyCountText &&
+                success->goHomeTextObj && success->penaltyTextObj && success->greenStarSp && success->yellowStarSp &&
+                success->grayStarSp);
+    EXPECT_EQ(success->starImages.size(), 5u);
+    EXPECT_EQ(success->detectionRects.size(), 5u);
+    for (const auto* label : {&success->perfectCountText, &success->lateCountText, &success->earlyCountText,
+                              &success->tooLateCountText, &success->tooEarlyCountText})
+        EXPECT_NE((*label)->GetComponent<engine::ClipPlayer>(), nullptr);
+    for (const auto& star : success->starImages) EXPECT_NE(star->GetComponent<engine::ClipPlayer>(), nullptr);
+    DefeatUI* defeat = DefeatUI::Ins();
+    EXPECT_TRUE(defeat->defeatUIPanel && defeat->topRect && defeat->bottomRect && defeat->tooLateDefeatText &&
+                defeat->tooEarlyDefeatText && defeat->tooLateCountText && defeat->tooEarlyCountText && defeat->heartRateLine &&
+                defeat->heartRateObj && defeat->retryTextObj);
+    EXPECT_EQ(defeat->heartRateObj->Key(), "PL_HeartRate");
+    PlayInfoBox* box = PlayInfoBox::Ins();
+    EXPECT_TRUE(box->stageOrTutorialText && box->stageNumberText && box->songNameText && box->currentNoteText &&
+                box->totalNoteText && box->noteProgressBarRect && box->noteProgressBarOuterRect && box->noteCountUpAnim &&
+                box->speedText && box->monsterFreqText && box->modeText && box->modeImage && box->normalModeSp &&
+                box->threeStarModeSp && box->fourStarModeSp && box->perfectModeSp);
+    PauseUI* pause = PauseUI::Ins();
+    EXPECT_TRUE(pause->selector && pause->pauseBox);
+    ASSERT_EQ(pause->optionsTrans.size(), 4u);
+    for (const auto& option : pause->optionsTrans) EXPECT_NE(option->GetComponent<engine::Button>(), nullptr);
+    EXPECT_GT(UIParticleSystem::Ins()->ParticleCount(), 0);
 }
 
 TEST_F(OverlayTest, EachSceneGetsItsOwnSetUp) {

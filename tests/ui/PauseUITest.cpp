@@ -184,3 +184,22 @@ TEST_F(PauseUITest, SettingOpensTheSettingsScreenInsteadOfTheMenu) {
 TEST_F(PauseUITest, TheBoxIsScaledOnceTheMenuExists) {
     EXPECT_EQ(pause->pauseBox->LocalScale(), engine::Vector3(1.4f, 1.4f, 1.4f));
 }
+
+TEST_F(PauseUITest, AnEscapeThatOpensTheMenuIsNotTakenByTheMenuToo) {
+    // The play flow's frame step may run before the menu's in the same frame: make one that is registered
+    // before the overlay (a fresh run in which the play scene comes first).
+    engine.reset();
+    engine = std::make_unique<engine::Engine>(backend);
+    engine->LoadSceneImmediately("PlayScene");
+    engine::GameObject::Create("PlayFlow")->AddComponent<EscapeOpensPause>();
+    ui = UIManager::Ins();
+    ui->SetUICanvas(SceneType::Play);
+    pause = PauseUI::Ins();
+    Open();
+    pause->BackButtonClick(); // the menu has run its frame steps once
+    Frames(2);
+    Key(KeyCode::Escape);
+    EXPECT_TRUE(pause->IsShown());
+    Frames(1);
+    EXPECT_TRUE(pause->IsShown());
+}
