@@ -1,8 +1,11 @@
 #include "content/Content.h"
 
 #include "content/BackgroundTemplates.h"
+#include "content/CharacterTemplates.h"
 #include "content/MonsterTemplates.h"
 #include "content/PathTemplates.h"
+#include "content/PlaySceneBuilder.h"
+#include "content/ResourceManagerTemplate.h"
 #include "content/StageInfoTemplate.h"
 #include "content/UICanvasTemplate.h"
 
@@ -13,7 +16,10 @@ void Content::RegisterAll() {
     BackgroundTemplates::Register();
     PathTemplates::Register();
     MonsterTemplates::Register();
+    CharacterTemplates::Register();
+    ResourceManagerTemplate::Register();
     UICanvasTemplate::Register();
+    PlaySceneBuilder::Register();
 }
 
 } // namespace orbeat

@@ -74,9 +74,10 @@ std::shared_ptr<engine::Mesh> StemAndFlags(const Look& look) {
     const Color stemColor = Darker(look.body, 0.55f);
     mesh.SetColor(stemColor).SetPlacement(ModelParts::At({0.0f, look.stem * 0.5f, 0.0f}));
     mesh.AddCylinder(0.03f, look.stem, 8);
+    const float size = look.flags > 1 ? 0.75f : 1.0f;
     for (int f = 0; f < look.flags; ++f) {
-        mesh.SetColor(Darker(look.body, 0.8f)).SetPlacement(ModelParts::At({0.0f, look.stem - 0.1f * f, 0.0f}));
-        mesh.AddExtrusion(FlagOutline(1.0f), 0.04f);
+        mesh.SetColor(Darker(look.body, f % 2 == 0 ? 0.8f : 0.65f));
+        mesh.SetPlacement(ModelParts::At({0.0f, look.stem - 0.15f * f, 0.0f})).AddExtrusion(FlagOutline(size), 0.04f);
     }
     return mesh.Build("MonsterStem");
 }
@@ -104,13 +105,13 @@ std::shared_ptr<engine::Mesh> QuestionMark(Color color) {
 // Ice crystals standing on the head.
 std::shared_ptr<engine::Mesh> Crystals() {
     MeshBuilder mesh(engine::Shading::Flat);
-    const float tilts[] = {-35.0f, -12.0f, 10.0f, 32.0f};
-    const float heights[] = {0.16f, 0.24f, 0.2f, 0.14f};
-    for (int i = 0; i < 4; ++i) {
-        mesh.SetColor(i % 2 == 0 ? Color{0.85f, 0.97f, 1.0f} : Color{0.62f, 0.88f, 1.0f});
-        mesh.SetPlacement(ModelParts::At({(static_cast<float>(i) - 1.5f) * 0.07f, heights[i] * 0.4f, 0.0f},
+    const float tilts[] = {-40.0f, -18.0f, 4.0f, 22.0f, 42.0f};
+    const float heights[] = {0.18f, 0.3f, 0.36f, 0.26f, 0.16f};
+    for (int i = 0; i < 5; ++i) {
+        mesh.SetColor(i % 2 == 0 ? Color{0.88f, 0.98f, 1.0f} : Color{0.5f, 0.8f, 1.0f});
+        mesh.SetPlacement(ModelParts::At({(static_cast<float>(i) - 2.0f) * 0.08f, heights[i] * 0.35f, 0.0f},
                                          {0.0f, 0.0f, -tilts[i]}));
-        mesh.AddCone(0.05f, heights[i], 6);
+        mesh.AddCone(0.065f, heights[i], 6);
     }
     return mesh.Build("Crystals");
 }
@@ -157,7 +158,7 @@ engine::GameObject* BuildMonster(const std::string& kind) {
         accent = ModelParts::Node("Accent", model, {0.0f, look.radius * 1.3f, 0.0f}, beam.Build("TripletBeam"), material);
     } else {
         NoteHead(head, {0.0f, look.radius, 0.0f}, look.radius, look.body);
-        if (kind == "EighthDot") head.SetColor(Darker(look.body, 0.7f)).SetPlacement(ModelParts::At({-0.4f, 0.16f, 0.0f})).AddSphere(0.07f, 12, 8);
+        if (kind == "EighthDot") head.SetColor(Darker(look.body, 0.7f)).SetPlacement(ModelParts::At({0.42f, 0.14f, 0.0f})).AddSphere(0.07f, 12, 8);
         model = ModelParts::Node("Model", root, Vector3::Zero(), head.Build("MonsterHead"), material);
         if (kind == "Question")
             accent = ModelParts::Node("Accent", model, {0.0f, look.radius * 1.7f, 0.0f}, QuestionMark(Darker(look.body, 0.6f)), material);
@@ -194,8 +195,9 @@ engine::GameObject* BuildMonster(const std::string& kind) {
         }});
     }
     controller->AddState(State{"Die", 0.6f, Timing::Seconds, Ending::Hold, [](Pose& parts, float phase) {
-        parts[0].euler = {-200.0f * phase, 90.0f * phase, 0.0f};
-        parts[0].scale = {1.0f + 0.3f * phase, 1.0f - 0.45f * phase, 1.0f + 0.3f * phase};
+        // A dizzy spin, tipping back as the throw carries it away.
+        parts[0].euler = {-35.0f * phase, 540.0f * phase, 0.0f};
+        parts[0].scale = {1.0f + 0.15f * phase, 1.0f - 0.2f * phase, 1.0f + 0.15f * phase};
         parts[1].euler = {0.0f, 0.0f, 60.0f * phase};
     }});
     controller->AddState(State{"DanceJustEnd", 1.0f, Timing::Beats, Ending::ReturnToLoop, [](Pose& parts, float phase) {

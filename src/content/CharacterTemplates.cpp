@@ -1,0 +1,360 @@
+#include "content/CharacterTemplates.h"
+
+#include "content/ModelParts.h"
+#include "content/TriggerMotionController.h"
+#include "core/StaticVariables.h"
+
+#include "engine/Animator.h"
+#include "engine/Mathf.h"
+#include "engine/MeshBuilder.h"
+#include "engine/Resources.h"
+#include "engine/Rigidbody.h"
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orbeat {
+
+using engine::Color;
+using engine::MeshBuilder;
+using engine::Vector3;
+using Pose = std::vector<TriggerMotionController::PartPose>;
+
+namespace {
+
+constexpr float pi = engine::Mathf::PI;
+constexpr float tau = 2.0f * pi;
+
+// The parts a motion poses, in the order they are added to the controller.
+enum PartIndex { hips, torso, head, armL, armR, legL, legR };
+
+enum class HairStyle { Ponytail, TopHat, Pigtails, Cap };
+
+struct Look {
+    const char* name;
+    Color skin;
+    Color hair;
+    Color top;
+    Color bottom;   // skirt or trousers
+    Color shoes;
+    Color accent;   // ribbon, bow tie, hat band, cap
+    bool skirt;
+    HairStyle style;
+};
+
+const Look looks[] = {
+    {"BrownGirl", {0.98f, 0.82f, 0.68f}, {0.45f, 0.26f, 0.12f}, {0.93f, 0.4f, 0.36f}, {0.93f, 0.4f, 0.36f},
+     {0.55f, 0.2f, 0.15f}, {1.0f, 0.92f, 0.35f}, true, HairStyle::Ponytail},
+    {"DandyBoy", {0.97f, 0.8f, 0.66f}, {0.16f, 0.12f, 0.1f}, {0.16f, 0.2f, 0.4f}, {0.36f, 0.36f, 0.4f},
+     {0.08f, 0.08f, 0.09f}, {0.85f, 0.12f, 0.16f}, false, HairStyle::TopHat},
+    {"BlondeGirl", {1.0f, 0.86f, 0.76f}, {1.0f, 0.84f, 0.36f}, {0.45f, 0.73f, 0.97f}, {0.98f, 0.6f, 0.76f},
+     {0.95f, 0.95f, 0.97f}, {0.95f, 0.3f, 0.55f}, true, HairStyle::Pigtails},
+    {"HiphopBoy", {0.58f, 0.38f, 0.26f}, {0.1f, 0.08f, 0.08f}, {0.99f, 0.56f, 0.14f}, {0.24f, 0.36f, 0.66f},
+     {0.97f, 0.97f, 0.97f}, {0.52f, 0.26f, 0.86f}, false, HairStyle::Cap},
+};
+
+constexpr Color eyeColor{0.08f, 0.06f, 0.07f};
+constexpr Color cheekColor{1.0f, 0.55f, 0.55f};
+constexpr Color white{0.97f, 0.97f, 0.96f};
+constexpr Color gold{0.98f, 0.78f, 0.2f};
+
+Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// Head node at the neck: the face looks along +z.
+std::shared_ptr<engine::Mesh> HeadMesh(const Look& look) {
+    MeshBuilder mesh;
+    const Vector3 centre{0.0f, 0.17f, 0.0f};
+    mesh.SetColor(look.skin).SetPlacement(ModelParts::At({0.0f, 0.02f, 0.0f})).AddCylinder(0.05f, 0.06f, 10);
+    mesh.SetPlacement(ModelParts::At(centre)).AddSphere(0.2f, 20, 14);
+    for (float side : {-1.0f, 1.0f}) {
+        mesh.SetColor(eyeColor).SetPlacement(ModelParts::At({side * 0.075f, 0.165f, 0.18f}, {}, {1.0f, 1.35f, 0.7f}));
+        mesh.AddSphere(0.027f, 10, 8);
+        mesh.SetColor(cheekColor).SetPlacement(ModelParts::At({side * 0.12f, 0.11f, 0.15f}, {}, {1.0f, 0.6f, 0.5f}));
+        mesh.AddSphere(0.03f, 8, 6);
+    }
+    mesh.SetColor(Darker(look.skin, 0.55f)).SetPlacement(ModelParts::At({0.0f, 0.085f, 0.19f}));
+    mesh.AddBox({0.05f, 0.014f, 0.02f});
+
+    // Hair: a cap over the back and top of the head that leaves the face free (cropped short under a cap),
+    // then the style.
+    mesh.SetColor(look.hair);
+    if (look.style == HairStyle::Cap) mesh.SetPlacement(ModelParts::At({0.0f, 0.19f, -0.03f}, {}, {1.03f, 0.96f, 1.0f}));
+    else mesh.SetPlacement(ModelParts::At({0.0f, 0.23f, -0.025f}, {}, {1.04f, 0.96f, 1.02f}));
+    mesh.AddSphere(0.205f, 20, 14);
+    switch (look.style) {
+    case HairStyle::Ponytail:
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.12f, -0.1f}, {}, {1.0f, 1.0f, 0.75f})).AddSphere(0.2f, 16, 12);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.3f, -0.22f})).AddSphere(0.075f, 12, 8);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.14f, -0.29f}, {-25.0f, 0.0f, 0.0f})).AddCapsule(0.065f, 0.3f, 12);
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.28f, -0.25f}, {-60.0f, 0.0f, 0.0f}));
+        mesh.AddTorus(0.05f, 0.018f, 14, 6);
+        break;
+    case HairStyle::TopHat: {
+        const Color hat{0.1f, 0.1f, 0.12f};
+        mesh.SetColor(hat).SetPlacement(ModelParts::At({0.0f, 0.34f, -0.01f}, {-8.0f, 0.0f, 0.0f}));
+        mesh.AddCylinder(0.25f, 0.025f, 20);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.46f, -0.03f}, {-8.0f, 0.0f, 0.0f})).AddCylinder(0.145f, 0.22f, 18);
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.38f, -0.02f}, {-8.0f, 0.0f, 0.0f}));
+        mesh.AddCylinder(0.149f, 0.045f, 18);
+        // A curled moustache.
+        mesh.SetColor(look.hair);
+        for (float side : {-1.0f, 1.0f})
+            mesh.SetPlacement(ModelParts::At({side * 0.035f, 0.11f, 0.19f}, {0.0f, 0.0f, side * 20.0f}, {1.6f, 0.6f, 0.6f}))
+                .AddSphere(0.022f, 8, 6);
+        break;
+    }
+    case HairStyle::Pigtails:
+        for (float side : {-1.0f, 1.0f}) {
+            mesh.SetColor(look.hair).SetPlacement(ModelParts::At({side * 0.22f, 0.2f, -0.05f})).AddSphere(0.075f, 12, 8);
+            mesh.SetPlacement(ModelParts::At({side * 0.27f, 0.06f, -0.06f}, {0.0f, 0.0f, side * 12.0f}));
+            mesh.AddCapsule(0.065f, 0.24f, 12);
+            mesh.SetColor(look.accent).SetPlacement(ModelParts::At({side * 0.24f, 0.17f, -0.05f}, {0.0f, 0.0f, 90.0f}));
+            mesh.AddCone(0.05f, 0.1f, 8);
+        }
+        break;
+    case HairStyle::Cap:
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.25f, -0.015f}, {}, {1.04f, 0.86f, 1.06f}));
+        mesh.AddSphere(0.215f, 18, 10);
+        // Worn backwards: the brim points over the neck.
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.25f, -0.27f}, {-10.0f, 0.0f, 0.0f})).AddRoundedBox({0.24f, 0.025f, 0.17f}, 0.01f);
+        mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.43f, -0.015f})).AddSphere(0.025f, 8, 6);
+        break;
+    }
+    return mesh.Build(std::string(look.name) + "Head");
+}
+
+// Torso node at the hips: the body up to the neck, with the skirt or the trousers' seat.
+std::shared_ptr<engine::Mesh> TorsoMesh(const Look& look) {
+    MeshBuilder mesh;
+    mesh.SetColor(look.top);
+    if (look.skirt) {
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.22f, 0.0f})).AddRoundedBox({0.26f, 0.22f, 0.17f}, 0.06f);
+        mesh.SetColor(look.bottom).SetPlacement(ModelParts::At({0.0f, 0.06f, 0.0f})).AddCone(0.22f, 0.26f, 18);
+        mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.325f, 0.02f}, {}, {1.0f, 0.3f, 1.0f})).AddSphere(0.1f, 12, 6);
+    } else {
+        const float width = look.style == HairStyle::Cap ? 0.34f : 0.29f; // the hoodie is worn loose
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.17f, 0.0f})).AddRoundedBox({width, 0.32f, 0.2f}, 0.07f);
+        mesh.SetColor(look.bottom).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f})).AddRoundedBox({0.27f, 0.09f, 0.18f}, 0.04f);
+    }
+    switch (look.style) {
+    case HairStyle::TopHat:
+        mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.22f, 0.09f})).AddBox({0.08f, 0.2f, 0.03f});
+        mesh.SetColor(look.accent);
+        for (float side : {-1.0f, 1.0f})
+            mesh.SetPlacement(ModelParts::At({side * 0.03f, 0.3f, 0.11f}, {0.0f, 0.0f, 90.0f})).AddCone(0.03f, 0.06f, 8);
+        mesh.SetColor(gold).SetPlacement(ModelParts::At({0.0f, 0.14f, 0.105f})).AddSphere(0.014f, 6, 4);
+        break;
+    case HairStyle::Cap:
+        // The hood lies on the back; a gold chain hangs in front.
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.31f, -0.11f}, {}, {1.3f, 0.8f, 0.8f})).AddSphere(0.1f, 12, 8);
+        mesh.SetColor(gold).SetPlacement(ModelParts::At({0.0f, 0.27f, 0.06f}, {65.0f, 0.0f, 0.0f})).AddTorus(0.09f, 0.012f, 20, 6);
+        mesh.SetColor(Darker(look.top, 0.7f)).SetPlacement(ModelParts::At({0.0f, 0.09f, 0.1f})).AddBox({0.16f, 0.07f, 0.02f});
+        break;
+    case HairStyle::Ponytail:
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.13f, 0.0f})).AddCylinder(0.135f, 0.03f, 16);
+        break;
+    case HairStyle::Pigtails:
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.3f, 0.09f}, {0.0f, 0.0f, 90.0f})).AddCone(0.035f, 0.08f, 8);
+        break;
+    }
+    return mesh.Build(std::string(look.name) + "Torso");
+}
+
+// Arm node at the shoulder, hanging along −y: sleeve, forearm, hand.
+std::shared_ptr<engine::Mesh> ArmMesh(const Look& look) {
+    MeshBuilder mesh;
+    const bool longSleeve = !look.skirt;
+    mesh.SetColor(look.top).SetPlacement(ModelParts::At({0.0f, -0.07f, 0.0f}));
+    mesh.AddCapsule(0.055f, longSleeve ? 0.22f : 0.14f, 12);
+    mesh.SetColor(look.skin).SetPlacement(ModelParts::At({0.0f, -0.17f, 0.0f})).AddCapsule(0.038f, 0.14f, 10);
+    mesh.SetPlacement(ModelParts::At({0.0f, -0.25f, 0.0f})).AddSphere(0.048f, 10, 8);
+    return mesh.Build(std::string(look.name) + "Arm");
+}
+
+// Leg node at the hip joint, along −y to the sole at −0.34.
+std::shared_ptr<engine::Mesh> LegMesh(const Look& look) {
+    MeshBuilder mesh;
+    const float width = look.style == HairStyle::Cap ? 0.075f : 0.058f; // baggy jeans
+    mesh.SetColor(look.skirt ? look.skin : look.bottom).SetPlacement(ModelParts::At({0.0f, -0.14f, 0.0f}));
+    mesh.AddCapsule(look.skirt ? 0.045f : width, 0.3f, 12);
+    if (look.skirt) mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, -0.25f, 0.0f})).AddCylinder(0.05f, 0.06f, 10);
+    mesh.SetColor(look.shoes).SetPlacement(ModelParts::At({0.0f, -0.305f, 0.025f}));
+    mesh.AddRoundedBox({0.11f, 0.07f, 0.17f}, 0.03f);
+    if (look.style == HairStyle::Cap)
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, -0.32f, 0.025f})).AddBox({0.115f, 0.02f, 0.175f});
+    return mesh.Build(std::string(look.name) + "Leg");
+}
+
+float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
+
+void AddMotions(TriggerMotionController& controller) {
+    using State = TriggerMotionController::State;
+    using Timing = TriggerMotionController::Timing;
+    using Ending = TriggerMotionController::Ending;
+    namespace sv = StaticVariables;
+
+    controller.AddState(State{"Stand", 3.0f, Timing::Seconds, Ending::Loop, [](Pose& p, float t) {
+        const float breath = std::sin(tau * t);
+        p[torso].scale = {1.0f, 1.0f + 0.015f * breath, 1.0f};
+        p[head].euler = {2.0f * breath, 0.0f, 0.0f};
+        p[armL].euler = {0.0f, 0.0f, -4.0f - 2.0f * breath};
+        p[armR].euler = {0.0f, 0.0f, 4.0f + 2.0f * breath};
+    }});
+    // Sways side to side, a bob on every beat (two beats a loop).
+    auto sway = [](float direction) {
+        return [direction](Pose& p, float t) {
+            const float s = std::sin(tau * t) * direction;
+            p[hips].offset = {0.0f, -0.025f * std::abs(std::cos(tau * t)), 0.0f};
+            p[hips].euler = {0.0f, 0.0f, 6.0f * s};
+            p[head].euler = {0.0f, 0.0f, -8.0f * s};
+            p[armL].euler = {-18.0f * s, 0.0f, -10.0f};
+            p[armR].euler = {18.0f * s, 0.0f, 10.0f};
+            p[legL].euler = {0.0f, 0.0f, -3.0f * s};
+            p[legR].euler = {0.0f, 0.0f, -3.0f * s};
+        };
+    };
+    controller.AddState(State{"SmallDance", 2.0f, Timing::Beats, Ending::Loop, sway(1.0f)});
+    controller.AddState(State{"ReadyDance", 2.0f, Timing::Beats, Ending::Loop, sway(-1.0f)});
+    // The play: knees bob on every beat, arms ready in front.
+    controller.AddState(State{"Groove", 1.0f, Timing::Beats, Ending::Loop, [](Pose& p, float t) {
+        const float bob = 0.5f + 0.5f * std::cos(tau * t);
+        p[hips].offset = {0.0f, -0.035f * bob, 0.0f};
+        p[torso].euler = {8.0f * bob, 0.0f, 0.0f};
+        p[head].euler = {-6.0f * bob, 0.0f, 0.0f};
+        p[armL].euler = {-35.0f - 10.0f * bob, 0.0f, -12.0f};
+        p[armR].euler = {-35.0f - 10.0f * bob, 0.0f, 12.0f};
+    }});
+    // The success dance: arms up by turns, hips bounce and twist (two beats a loop).
+    controller.AddState(State{"Dance", 2.0f, Timing::Beats, Ending::Loop, [](Pose& p, float t) {
+        const float s = std::sin(tau * t);
+        p[hips].offset = {0.0f, 0.06f * std::abs(std::sin(tau * t)), 0.0f};
+        p[hips].euler = {0.0f, 25.0f * s, 0.0f};
+        p[torso].euler = {0.0f, 0.0f, 8.0f * s};
+        p[head].euler = {0.0f, -15.0f * s, 6.0f * s};
+        p[armL].euler = {0.0f, 0.0f, -100.0f - 60.0f * std::max(s, 0.0f)};
+        p[armR].euler = {0.0f, 0.0f, 100.0f + 60.0f * std::max(-s, 0.0f)};
+        p[legL].euler = {-20.0f * std::max(s, 0.0f), 0.0f, 0.0f};
+        p[legR].euler = {-20.0f * std::max(-s, 0.0f), 0.0f, 0.0f};
+    }});
+    // Two punches into the stone, right then left.
+    auto punch = [](int arm, int other, float side) {
+        return [arm, other, side](Pose& p, float t) {
+            const float k = std::sin(pi * t);
+            p[arm].euler = {-95.0f * k, 0.0f, side * 10.0f};
+            p[other].euler = {25.0f * k, 0.0f, -side * 12.0f};
+            p[torso].euler = {6.0f * k, -side * 18.0f * k, 0.0f};
+            p[hips].offset = {0.0f, -0.03f * k, 0.0f};
+        };
+    };
+    controller.AddState(State{"Hit", 0.24f, Timing::Seconds, Ending::ReturnToLoop, punch(armR, armL, 1.0f)});
+    controller.AddState(State{"Hit2", 0.24f, Timing::Seconds, Ending::ReturnToLoop, punch(armL, armR, -1.0f)});
+    // Knocked over backwards, arms flung up; the pose holds for the fall.
+    controller.AddState(State{"Die", 0.7f, Timing::Seconds, Ending::Hold, [](Pose& p, float t) {
+        const float k = Ease(t);
+        p[hips].euler = {-75.0f * k, 0.0f, 0.0f};
+        p[head].euler = {-20.0f * k, 0.0f, 0.0f};
+        p[armL].euler = {0.0f, 0.0f, -150.0f * k};
+        p[armR].euler = {0.0f, 0.0f, 150.0f * k};
+        p[legL].euler = {-40.0f * k, 0.0f, 0.0f};
+        p[legR].euler = {-15.0f * k, 0.0f, 0.0f};
+    }});
+    // A stumble with a shake of the head.
+    controller.AddState(State{"Miss", 0.5f, Timing::Seconds, Ending::ReturnToLoop, [](Pose& p, float t) {
+        const float k = std::sin(pi * t);
+        p[torso].euler = {25.0f * k, 0.0f, 0.0f};
+        p[head].euler = {0.0f, 25.0f * std::sin(3.0f * tau * t) * k, 0.0f};
+        p[armL].euler = {-50.0f * k, 0.0f, -50.0f * k};
+        p[armR].euler = {30.0f * k, 0.0f, 60.0f * k};
+        p[hips].offset = {0.0f, -0.04f * k, 0.0f};
+    }});
+    // A wave hello.
+    controller.AddState(State{"WorldStart", 1.2f, Timing::Seconds, Ending::ReturnToLoop, [](Pose& p, float t) {
+        const float k = std::sin(pi * t);
+        p[armR].euler = {0.0f, 0.0f, 150.0f * k + 20.0f * std::sin(3.0f * tau * t) * k};
+        p[head].euler = {0.0f, 0.0f, -8.0f * k};
+        p[hips].offset = {0.0f, 0.05f * std::abs(std::sin(2.0f * tau * t)), 0.0f};
+    }});
+    // A cheer with a hop for a heart item.
+    controller.AddState(State{"Get", 0.6f, Timing::Seconds, Ending::ReturnToLoop, [](Pose& p, float t) {
+        const float k = std::sin(pi * t);
+        p[hips].offset = {0.0f, 0.12f * k, 0.0f};
+        p[armL].euler = {0.0f, 0.0f, -165.0f * k};
+        p[armR].euler = {0.0f, 0.0f, 165.0f * k};
+        p[legL].euler = {-25.0f * k, 0.0f, 0.0f};
+        p[legR].euler = {25.0f * k, 0.0f, 0.0f};
+        p[head].euler = {-12.0f * k, 0.0f, 0.0f};
+    }});
+    // The end of a dance: a spin with the arms out.
+    controller.AddState(State{"DanceJustEnd", 2.0f, Timing::Beats, Ending::ReturnToLoop, [](Pose& p, float t) {
+        const float k = std::sin(pi * t);
+        p[hips].euler = {0.0f, 360.0f * Ease(t), 0.0f};
+        p[hips].offset = {0.0f, 0.08f * k, 0.0f};
+        p[armL].euler = {0.0f, 0.0f, -90.0f * k};
+        p[armR].euler = {0.0f, 0.0f, 90.0f * k};
+    }});
+
+    controller.MapTrigger(sv::sDanceOppTrigger, "ReadyDance");
+    controller.MapTrigger(sv::startTrigger, "Groove");
+    controller.MapTrigger(sv::hitTrigger, "Hit");
+    controller.MapTrigger(sv::hit2Trigger, "Hit2");
+    controller.MapTrigger(sv::danceTrigger, "Dance");
+    controller.MapTrigger(sv::dieTrigger, "Die");
+    controller.MapTrigger(sv::missTrigger, "Miss");
+    controller.MapTrigger(sv::worldStartTrigger, "WorldStart");
+    controller.MapTrigger(sv::standTrigger, "Stand");
+    controller.MapTrigger(sv::sDanceTrigger, "SmallDance");
+    controller.MapTrigger(sv::getTrigger, "Get");
+    controller.MapTrigger(sv::danceJustEndTrigger, "DanceJustEnd");
+}
+
+engine::GameObject* BuildCharacter(const Look& look) {
+    engine::GameObject* root = engine::GameObject::Create(look.name);
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    const auto material = ModelParts::VertexColorMaterial(look.name);
+
+    engine::GameObject* hipsNode = ModelParts::Node("Hips", root, {0.0f, 0.34f, 0.0f});
+    engine::GameObject* torsoNode = ModelParts::Node("Torso", hipsNode, Vector3::Zero(), TorsoMesh(look), material);
+    engine::GameObject* headNode = ModelParts::Node("Head", torsoNode, {0.0f, 0.33f, 0.0f}, HeadMesh(look), material);
+    const auto arm = ArmMesh(look);
+    engine::GameObject* armLNode = ModelParts::Node("ArmL", torsoNode, {-0.19f, 0.28f, 0.0f}, arm, material);
+    engine::GameObject* armRNode = ModelParts::Node("ArmR", torsoNode, {0.19f, 0.28f, 0.0f}, arm, material);
+    const auto leg = LegMesh(look);
+    engine::GameObject* legLNode = ModelParts::Node("LegL", hipsNode, {-0.08f, 0.0f, 0.0f}, leg, material);
+    engine::GameObject* legRNode = ModelParts::Node("LegR", hipsNode, {0.08f, 0.0f, 0.0f}, leg, material);
+
+    auto controller = std::make_unique<TriggerMotionController>();
+    for (engine::GameObject* part : {hipsNode, torsoNode, headNode, armLNode, armRNode, legLNode, legRNode})
+        controller->AddPart(part->GetTransform());
+    AddMotions(*controller);
+    root->AddComponent<engine::Animator>()->SetController(std::move(controller));
+    return root;
+}
+
+} // namespace
+
+std::string CharacterTemplates::TemplatePath(Character character) {
+    const int index = static_cast<int>(character);
+    return std::string("Characters/") + (index >= 0 && index < 4 ? names[index] : names[0]);
+}
+
+engine::AnimationClip CharacterTemplates::JumpClip() {
+    engine::AnimationClip clip;
+    clip.name = "HitJump";
+    clip.length = jumpSeconds;
+    clip.sample = [](engine::Transform& node, float time) {
+        const float t = std::clamp(time / jumpSeconds, 0.0f, 1.0f);
+        node.SetLocalPosition({0.0f, t >= 1.0f ? 0.0f : jumpHeight * std::sin(pi * t), 0.0f});
+    };
+    return clip;
+}
+
+void CharacterTemplates::Register() {
+    for (const Look& look : looks)
+        engine::Resources::RegisterTemplate(std::string("Characters/") + look.name, [&look] { return BuildCharacter(look); });
+}
+
+} // namespace orbeat

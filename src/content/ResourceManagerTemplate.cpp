@@ -1,0 +1,50 @@
+#include "content/ResourceManagerTemplate.h"
+
+#include "content/CharacterTemplates.h"
+#include "core/ResourceManager.h"
+
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/ResourceError.h"
+#include "engine/Resources.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orbeat {
+
+namespace {
+
+// The effect at path, or a silent stand-in of the same name when its file is missing (a build without the
+// rendered effects); each missing effect is reported once.
+std::shared_ptr<engine::AudioClip> Effect(const std::string& path) {
+    try {
+        return engine::Resources::LoadAudioClip(path);
+    } catch (const engine::ResourceError&) {
+    }
+    static std::set<std::string> reported;
+    if (reported.insert(path).second)
+        std::fprintf(stderr, "orbeat: sound effect \"%s\" is missing; it plays silence\n", path.c_str());
+    return engine::AudioClip::FromSamples(path, std::vector<float>(64, 0.0f), 1, 44100);
+}
+
+} // namespace
+
+void ResourceManagerTemplate::Register() {
+    engine::Resources::RegisterTemplate(path, [] {
+        engine::GameObject* object = engine::GameObject::Create("ResourceManager");
+        object->AddComponent<engine::AudioSource>();
+        auto* manager = object->AddComponent<ResourceManager>();
+        for (const char* effect : effectPaths) manager->sFXAudioClip.push_back(Effect(effect));
+        for (int character = 0; character < 4; ++character)
+            manager->characterPrefabs.push_back(
+                engine::Resources::LoadTemplate(CharacterTemplates::TemplatePath(static_cast<Character>(character))));
+        manager->fadeMaterial = engine::Material::Create("FadeMaterial", engine::Color::White(), engine::RenderMode::Transparent);
+        manager->fadeMaterial2 = engine::Material::Create("FadeMaterial2", engine::Color::White(), engine::RenderMode::Transparent);
+        return object;
+    });
+}
+
+} // namespace orbeat
