@@ -13,6 +13,36 @@ std::optional<int64_t> ParseCount(const std::string& text) {
     return value;
 }
 
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// "stage:N" (0 to 49), "tutorial:N" (0 to 4) or "special:0".
+bool ParsePlay(const std::string& text, CommandLineOptions& options) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string family = text.substr(0, colon);
+    const auto number = ParseInt(text.substr(colon + 1));
+    if (!number) return false;
+    struct Family {
+        const char* name;
+        TrackType type;
+        int count;
+    };
+    for (const Family f : {Family{"stage", TrackType::Stage, 50}, Family{"tutorial", TrackType::Tutorial, 5},
+                           Family{"special", TrackType::Special, 1}}) {
+        if (family != f.name) continue;
+        if (*number < 0 || *number >= f.count) return false;
+        options.playTrackType = f.type;
+        options.playTrackNumber = *number;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -44,10 +74,33 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         } else if (argument == "--screenshot") {
             if (!value(options.screenshotFile) || options.screenshotFile.empty())
                 return {std::nullopt, "--screenshot needs a PNG file name"};
+        } else if (argument == "--play") {
+            if (!value(text) || !ParsePlay(text, options))
+                return {std::nullopt, "--play needs stage:N (0 to 49), tutorial:N (0 to 4) or special:0"};
+            options.play = true;
+        } else if (argument == "--speed") {
+            const auto speed = value(text) ? ParseInt(text) : std::nullopt;
+            if (!speed || *speed < 1 || *speed > 100)
+                return {std::nullopt, "--speed needs a song speed in tenths of normal speed, 1 to 100 (10 = normal)"};
+            options.songSpeed = *speed;
+        } else if (argument == "--autoplay") {
+            options.autoPlay = true;
+        } else if (argument == "--inputs") {
+            if (!value(options.inputsFile) || options.inputsFile.empty()) return {std::nullopt, "--inputs needs a file"};
+        } else if (argument == "--result-json") {
+            if (!value(options.resultJsonFile) || options.resultJsonFile.empty())
+                return {std::nullopt, "--result-json needs a file"};
+        } else if (argument == "--exit-after-result") {
+            options.exitAfterResult = true;
         } else {
             return {std::nullopt, "unknown argument \"" + argument + "\""};
         }
     }
+    const bool playOnly = options.autoPlay || !options.inputsFile.empty() || !options.resultJsonFile.empty() ||
+                          options.exitAfterResult;
+    if (playOnly && !options.play) return {std::nullopt, "--autoplay, --inputs, --result-json and --exit-after-result need --play"};
+    if (!options.inputsFile.empty() && !options.headless) return {std::nullopt, "--inputs needs --headless"};
+    if (options.play && options.demo) return {std::nullopt, "--play and --demo cannot go together"};
     return {options, {}};
 }
 
@@ -59,6 +112,13 @@ std::string CommandLine::Usage() {
            "  --app-data-dir DIR   folder of the progress backups\n"
            "  --demo               show the renderer's showcase scene\n"
            "  --screenshot FILE    save frame N of --frames N (or the first frame) as a PNG and exit\n"
+           "  --play TRACK         start straight in a play: stage:N (0-49), tutorial:N (0-4) or special:0\n"
+           "  --speed S            song speed of that play in tenths of normal speed (10 = normal)\n"
+           "  --autoplay           the play plays itself; nothing is saved\n"
+           "  --inputs FILE        with --headless: lines \"<seconds of song> <key>\" pressed when the song\n"
+           "                       reaches them (# starts a comment)\n"
+           "  --result-json FILE   write the result of the play when its result panel has finished\n"
+           "  --exit-after-result  end the run once the result is written\n"
            "  --help               show this text\n";
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GameTypes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +18,15 @@ struct CommandLineOptions {
     std::string appDataDir;
     bool demo = false;          // the renderer's showcase scene instead of the game
     std::string screenshotFile; // save frame `frames` (1 when not given) as this PNG, then exit
+    // Straight into a play, as if its gate had been taken.
+    bool play = false;
+    TrackType playTrackType = TrackType::Stage;
+    int playTrackNumber = 0;
+    int songSpeed = 10;         // tenths of normal speed
+    bool autoPlay = false;
+    std::string inputsFile;     // headless: keys pressed at audio positions of the song
+    std::string resultJsonFile; // written when a result panel finishes its sequence
+    bool exitAfterResult = false;
 };
 
 // Parses orbeat's arguments; a bad argument gives a message naming it.

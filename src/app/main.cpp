@@ -1,8 +1,14 @@
 #include "app/CommandLine.h"
+#include "app/InputsFile.h"
+#include "app/PlayLaunch.h"
 
+#include "content/Content.h"
+#include "content/PlaySceneBuilder.h"
 #include "content/demo/DemoScene.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/SceneManager.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 
@@ -13,11 +19,37 @@
 
 namespace {
 
-// Runs the first scene on backend for the asked number of frames.
-void RunGame(engine::Backend& backend, const orbeat::CommandLineOptions& options, int64_t frames) {
+// Runs the first scene on backend for the asked number of frames; returns the exit code the game asked for.
+int RunGame(engine::Backend& backend, const orbeat::CommandLineOptions& options, int64_t frames) {
     engine::Engine engine(backend);
-    if (options.demo) engine.LoadSceneImmediately(orbeat::DemoScene::Name);
+    if (options.demo) {
+        engine.LoadSceneImmediately(orbeat::DemoScene::Name);
+    } else if (options.play) {
+        orbeat::PlayLaunch::Prepare(options);
+        engine.LoadSceneImmediately(orbeat::PlaySceneBuilder::sceneName);
+    } else if (engine::SceneManager::IsRegistered("WorldMapScene")) {
+        engine.LoadSceneImmediately("WorldMapScene");
+    }
     engine.Run(frames);
+    return engine::Application::ExitCode();
+}
+
+// Reads the inputs file into the headless backend's script; false (with a message) when it is unusable.
+bool LoadInputs(const std::string& file, engine::HeadlessBackend& backend) {
+    const auto text = engine::Files::ReadAllText(file);
+    if (!text) {
+        std::fprintf(stderr, "orbeat: cannot read the inputs file %s\n", file.c_str());
+        return false;
+    }
+    std::string error;
+    const auto presses = orbeat::InputsFile::Parse(*text, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "orbeat: inputs file %s, %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    for (const auto& press : presses)
+        backend.Script().KeyAtAudioTime(orbeat::PlaySceneBuilder::musicObjectName, press.seconds, press.key);
+    return true;
 }
 
 } // namespace
@@ -45,11 +77,12 @@ int main(int argc, char** argv) {
     }
     try {
         engine::Files::SetDataFolders(options.dataDir, options.appDataDir);
+        orbeat::Content::RegisterAll();
         orbeat::DemoScene::Register();
         if (options.headless) {
             engine::HeadlessBackend backend;
-            RunGame(backend, options, options.frames);
-            return 0;
+            if (!options.inputsFile.empty() && !LoadInputs(options.inputsFile, backend)) return 2;
+            return RunGame(backend, options, options.frames);
         }
         engine::SdlBackendOptions backendOptions;
         const int64_t frames = screenshot && options.frames < 0 ? 1 : options.frames;
@@ -59,12 +92,13 @@ int main(int argc, char** argv) {
             backendOptions.screenshotFrame = frames;
         }
         engine::SdlBackend backend(backendOptions);
-        RunGame(backend, options, frames);
+        const int exitCode = RunGame(backend, options, frames);
         if (screenshot && !backend.ScreenshotSaved()) {
             std::fprintf(stderr, "orbeat: the screenshot was not saved%s%s\n", backend.ScreenshotError().empty() ? "" : ": ",
                          backend.ScreenshotError().c_str());
             return 1;
         }
+        return exitCode;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orbeat: %s\n", error.what());
         return 1;
