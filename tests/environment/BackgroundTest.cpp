@@ -8,9 +8,15 @@
 #include "engine/RenderSettings.h"
 #include "engine/ResourceError.h"
 #include "engine/Resources.h"
+#include "engine/MeshFilter.h"
+#include "engine/Transform.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 using namespace orbeat;
 
@@ -26,6 +32,26 @@ protected:
     BGManager* manager = engine::GameObject::Create("BGManager")->AddComponent<BGManager>();
     void SetUp() override { manager->mainLight = light; }
 };
+
+// Every background template: 50 stages, 5 tutorials and the special stage.
+std::vector<std::string> AllBackgroundPaths() {
+    std::vector<std::string> paths;
+    for (int stage = 0; stage < 50; ++stage) paths.push_back(BGManager::BackgroundPath(stage, TrackType::Stage));
+    for (int tutorial = 0; tutorial < 5; ++tutorial)
+        paths.push_back(BGManager::BackgroundPath(tutorial, TrackType::Tutorial));
+    paths.push_back(BGManager::BackgroundPath(0, TrackType::Special));
+    return paths;
+}
+
+// The world positions of every vertex of the background's meshes.
+std::vector<engine::Vector3> SceneryPoints(const engine::GameObject* background) {
+    std::vector<engine::Vector3> points;
+    for (const engine::MeshFilter* filter : background->GetComponentsInChildren<engine::MeshFilter>()) {
+        const engine::Transform* transform = filter->GetTransform();
+        for (const engine::Vector3& p : filter->SharedMesh()->Positions()) points.push_back(transform->TransformPoint(p));
+    }
+    return points;
+}
 
 } // namespace
 
@@ -81,4 +107,54 @@ TEST_F(BackgroundTest, BackgroundsNeverDrawFromTheSharedGenerator) {
     engine::Random::InitState(99);
     manager->ManualStart(33, TrackType::Stage);
     EXPECT_EQ(engine::Random::Range(0, 1000000), expected);
+}
+
+// The camera sits a few units from the small planet: scenery must frame it from afar instead of filling the
+// screen, and the haze must leave the path and the marks clear at play distance.
+TEST_F(BackgroundTest, SceneryKeepsFarFromThePlanetAndTheHazeLeavesThePathClear) {
+    for (const std::string& path : AllBackgroundPaths()) {
+        engine::GameObject* background = engine::Resources::Instantiate(path);
+        const std::vector<engine::Vector3> points = SceneryPoints(background);
+        ASSERT_FALSE(points.empty()) << path;
+        float nearest = 1e9f, farthest = 0.0f;
+        for (const engine::Vector3& p : points) {
+            nearest = std::fmin(nearest, p.Magnitude());
+            farthest = std::fmax(farthest, p.Magnitude());
+        }
+        EXPECT_GE(nearest, 60.0f) << path;
+        EXPECT_LE(farthest, 400.0f) << path;
+        const BGStatus* status = background->GetComponent<BGStatus>();
+        ASSERT_NE(status, nullptr) << path;
+        ASSERT_EQ(status->FogMode(), 2) << path;
+        EXPECT_GT(std::exp(-status->FogDensity() * 15.0f), 0.9f) << path; // stones up to 15 units away
+        EXPECT_GT(status->LightIntensity(), 0.5f) << path;
+        engine::Destroy(background);
+        engine.RunFrame();
+    }
+}
+
+TEST_F(BackgroundTest, EveryStageVariesItsWorldsMoodAndIsTheSameEveryTime) {
+    auto build = [this](int stage) {
+        engine::GameObject* background = engine::Resources::Instantiate(BGManager::BackgroundPath(stage, TrackType::Stage));
+        struct Look {
+            std::vector<engine::Vector3> points;
+            engine::Color fog, skyTop;
+        } look{SceneryPoints(background), background->GetComponent<BGStatus>()->FogColor(),
+               background->GetComponent<BGStatus>()->SkyBox()->top};
+        engine::Destroy(background);
+        engine.RunFrame();
+        return look;
+    };
+    const auto first = build(21);
+    const auto again = build(21);
+    ASSERT_EQ(first.points.size(), again.points.size());
+    for (size_t i = 0; i < first.points.size(); ++i) ASSERT_EQ(first.points[i], again.points[i]) << i;
+    EXPECT_EQ(first.fog, again.fog);
+
+    const auto neighbour = build(22);
+    EXPECT_TRUE(neighbour.points.size() != first.points.size() || neighbour.points[0] != first.points[0]);
+    EXPECT_NE(neighbour.fog, first.fog);
+    for (int world = 0; world < 5; ++world)
+        for (int other = world + 1; other < 5; ++other)
+            EXPECT_NE(build(world * 10).skyTop, build(other * 10).skyTop) << world << " " << other;
 }
