@@ -99,7 +99,6 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
     const bool playOnly = options.autoPlay || !options.inputsFile.empty() || !options.resultJsonFile.empty() ||
                           options.exitAfterResult;
     if (playOnly && !options.play) return {std::nullopt, "--autoplay, --inputs, --result-json and --exit-after-result need --play"};
-    if (!options.inputsFile.empty() && !options.headless) return {std::nullopt, "--inputs needs --headless"};
     if (options.play && options.demo) return {std::nullopt, "--play and --demo cannot go together"};
     return {options, {}};
 }
@@ -115,8 +114,8 @@ std::string CommandLine::Usage() {
            "  --play TRACK         start straight in a play: stage:N (0-49), tutorial:N (0-4) or special:0\n"
            "  --speed S            song speed of that play in tenths of normal speed (10 = normal)\n"
            "  --autoplay           the play plays itself; nothing is saved\n"
-           "  --inputs FILE        with --headless: lines \"<seconds of song> <key>\" pressed when the song\n"
-           "                       reaches them (# starts a comment)\n"
+           "  --inputs FILE        lines \"<seconds of song> <key>\" pressed when the song reaches them\n"
+           "                       (# starts a comment); with a window, on top of the real input\n"
            "  --result-json FILE   write the result of the play when its result panel has finished\n"
            "  --exit-after-result  end the run once the result is written\n"
            "  --help               show this text\n";

@@ -24,7 +24,7 @@ struct CommandLineOptions {
     int playTrackNumber = 0;
     int songSpeed = 10;         // tenths of normal speed
     bool autoPlay = false;
-    std::string inputsFile;     // headless: keys pressed at audio positions of the song
+    std::string inputsFile;     // keys pressed at audio positions of the song (either backend)
     std::string resultJsonFile; // written when a result panel finishes its sequence
     bool exitAfterResult = false;
 };

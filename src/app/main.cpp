@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/InputsFile.h"
 #include "app/PlayLaunch.h"
+#include "app/ScriptedInputBackend.h"
 
 #include "content/Content.h"
 #include "content/PlaySceneBuilder.h"
@@ -34,8 +35,8 @@ int RunGame(engine::Backend& backend, const orbeat::CommandLineOptions& options,
     return engine::Application::ExitCode();
 }
 
-// Reads the inputs file into the headless backend's script; false (with a message) when it is unusable.
-bool LoadInputs(const std::string& file, engine::HeadlessBackend& backend) {
+// Reads the inputs file into script; false (with a message) when it is unusable.
+bool LoadInputs(const std::string& file, engine::InputScript& script) {
     const auto text = engine::Files::ReadAllText(file);
     if (!text) {
         std::fprintf(stderr, "orbeat: cannot read the inputs file %s\n", file.c_str());
@@ -48,7 +49,7 @@ bool LoadInputs(const std::string& file, engine::HeadlessBackend& backend) {
         return false;
     }
     for (const auto& press : presses)
-        backend.Script().KeyAtAudioTime(orbeat::PlaySceneBuilder::musicObjectName, press.seconds, press.key);
+        script.KeyAtAudioTime(orbeat::PlaySceneBuilder::musicObjectName, press.seconds, press.key);
     return true;
 }
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         orbeat::DemoScene::Register();
         if (options.headless) {
             engine::HeadlessBackend backend;
-            if (!options.inputsFile.empty() && !LoadInputs(options.inputsFile, backend)) return 2;
+            if (!options.inputsFile.empty() && !LoadInputs(options.inputsFile, backend.Script())) return 2;
             return RunGame(backend, options, options.frames);
         }
         engine::SdlBackendOptions backendOptions;
@@ -92,7 +93,14 @@ int main(int argc, char** argv) {
             backendOptions.screenshotFrame = frames;
         }
         engine::SdlBackend backend(backendOptions);
-        const int exitCode = RunGame(backend, options, frames);
+        int exitCode = 0;
+        if (options.inputsFile.empty()) {
+            exitCode = RunGame(backend, options, frames);
+        } else {
+            orbeat::ScriptedInputBackend scripted(backend);
+            if (!LoadInputs(options.inputsFile, scripted.Script())) return 2;
+            exitCode = RunGame(scripted, options, frames);
+        }
         if (screenshot && !backend.ScreenshotSaved()) {
             std::fprintf(stderr, "orbeat: the screenshot was not saved%s%s\n", backend.ScreenshotError().empty() ? "" : ": ",
                          backend.ScreenshotError().c_str());
