@@ -16,7 +16,7 @@ void ConnectLine::Update() {
     const NoteParams* start = startNote.Get();
     const NoteParams* end = endNote.Get();
     if (!start || !end) return;
-    if (end->isStop) {
+    if (end->isStop || (isPlayFinished && isPlayFinished())) {
         isFirstStop = true;
         if (engine::Transform* pivot = start->StonePivotTrans()) GetTransform()->SetParent(pivot, true);
     }

@@ -4,6 +4,8 @@
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 
+#include <functional>
+
 namespace orbeat {
 
 class NoteParams;
@@ -12,6 +14,10 @@ class NoteParams;
 // approach; once the end note is taken it stays fixed under the start note's stone pivot.
 class ConnectLine : public engine::Component {
 public:
+    // True once the play flow has finished the attempt (success or defeat); set by the play flow, which
+    // builds on the chart. Empty: no play flow, never finished.
+    static inline std::function<bool()> isPlayFinished;
+
     engine::Ref<engine::Transform> scaleTrans; // the bar, stretched along its local z
     engine::Ref<NoteParams> startNote;
     engine::Ref<NoteParams> endNote;

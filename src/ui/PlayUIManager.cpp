@@ -1,5 +1,6 @@
 #include "ui/PlayUIManager.h"
 
+#include "chart/ConnectLine.h"
 #include "chart/MidiManager.h"
 #include "chart/StageInfo.h"
 #include "core/Common.h"
@@ -42,6 +43,10 @@ void PlayUIManager::Awake() {
     UIManager::playFlow.getNextSceneWhenHomeButtonClick = [] {
         PlayUIManager* flow = Ins();
         return flow ? flow->GetNextSceneWhenHomeButtonClick() : SceneType::WorldMap;
+    };
+    ConnectLine::isPlayFinished = [] {
+        const PlayUIManager* flow = Ins();
+        return flow && flow->IsFinished();
     };
     MusicManager::isPlayInProgress = [] {
         const PlayUIManager* flow = Ins();
