@@ -353,23 +353,25 @@ void BuildPauseUI(GameObject* canvas) {
 
     struct Choice {
         const char* name;
+        const char* key; // the caption under the button
         std::shared_ptr<Texture2D> icon;
         Color color;
         void (PauseUI::*click)();
     };
     // Back comes first, so that the Return that follows a hasty Escape resumes rather than restarts.
     const std::array<Choice, 4> choices{{
-        {"Back", UISprites::PlayIcon(), {0.3f, 0.7f, 0.45f, 1.0f}, &PauseUI::BackButtonClick},
-        {"Retry", UISprites::RetryIcon(), {0.9f, 0.6f, 0.25f, 1.0f}, &PauseUI::RetryButtonClick},
-        {"Setting", UISprites::GearIcon(), {0.4f, 0.55f, 0.85f, 1.0f}, &PauseUI::SettingButtonClick},
-        {"Home", UISprites::HomeIcon(), {0.75f, 0.4f, 0.7f, 1.0f}, &PauseUI::HomeButtonClick},
+        {"Back", "PL_Back", UISprites::PlayIcon(), {0.3f, 0.7f, 0.45f, 1.0f}, &PauseUI::BackButtonClick},
+        {"Retry", "PL_Retry", UISprites::RetryIcon(), {0.9f, 0.6f, 0.25f, 1.0f}, &PauseUI::RetryButtonClick},
+        {"Setting", "PL_Setting", UISprites::GearIcon(), {0.4f, 0.55f, 0.85f, 1.0f}, &PauseUI::SettingButtonClick},
+        {"Home", "PL_Home", UISprites::HomeIcon(), {0.75f, 0.4f, 0.7f, 1.0f}, &PauseUI::HomeButtonClick},
     }};
     const Ref<PauseUI> self(pause);
     for (size_t i = 0; i < choices.size(); ++i) {
         const Choice& choice = choices[i];
-        GameObject* option = Centered(choice.name, box, {(static_cast<float>(i) - 1.5f) * 165.0f, 0.0f}, {136.0f, 136.0f});
+        GameObject* option = Centered(choice.name, box, {(static_cast<float>(i) - 1.5f) * 165.0f, 20.0f}, {136.0f, 136.0f});
         AddImage(option, choice.color, UISprites::RoundedSquare(), true);
         AddImage(Centered("Icon", option, {0.0f, 0.0f}, {84.0f, 84.0f}), Color::White(), choice.icon);
+        AddLocalized(Centered("Caption", option, {0.0f, -92.0f}, {160.0f, 38.0f}), choice.key, 26.0f);
         auto* button = option->AddComponent<Button>();
         button->OnClick().Add([self, click = choice.click] {
             if (PauseUI* menuNow = self.Get()) (menuNow->*click)();
