@@ -1,5 +1,7 @@
 #include "content/BackgroundTemplates.h"
 
+#include "content/DistantScenery.h"
+
 #include "environment/BGStatus.h"
 
 #include "engine/GameObject.h"
@@ -320,7 +322,8 @@ std::vector<Layout> Arrange(SceneryRandom& random) {
     const int landmarks = 3 + random.Index(3);
     for (int i = 0; i < landmarks; ++i) {
         const float around = (static_cast<float>(i) + random.Range(0.0f, 0.6f)) / static_cast<float>(landmarks) * 2.0f * Pi;
-        const float height = random.Range(-0.45f, 0.2f);
+        // The first one (a sun or a moon in some worlds) keeps near the horizon, clear of the path.
+        const float height = i == 0 ? random.Range(-0.12f, 0.06f) : random.Range(-0.45f, 0.2f);
         const float flat = std::sqrt(1.0f - height * height);
         const Vector3 direction = belt * Vector3{std::sin(around) * flat, height, std::cos(around) * flat};
         const float distance = random.Range(190.0f, 240.0f);
@@ -405,6 +408,7 @@ Color Lean(Color c, float warmth) {
 engine::GameObject* BuildBackground(const std::string& name, const Mood& mood, uint32_t seed, Variation variation) {
     engine::GameObject* root = engine::GameObject::Create(name);
     BuildScenery(root, name, mood, seed);
+    root->AddComponent<DistantScenery>();
 
     BGStatus* status = root->AddComponent<BGStatus>();
     status->fogColor = Lean(mood.fog, variation.warmth);

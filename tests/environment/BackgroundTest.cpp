@@ -8,6 +8,7 @@
 #include "engine/RenderSettings.h"
 #include "engine/ResourceError.h"
 #include "engine/Resources.h"
+#include "engine/Camera.h"
 #include "engine/MeshFilter.h"
 #include "engine/Transform.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -157,4 +158,19 @@ TEST_F(BackgroundTest, EveryStageVariesItsWorldsMoodAndIsTheSameEveryTime) {
     for (int world = 0; world < 5; ++world)
         for (int other = world + 1; other < 5; ++other)
             EXPECT_NE(build(world * 10).skyTop, build(other * 10).skyTop) << world << " " << other;
+}
+
+// On straight paths the camera travels far over a song: the scenery goes along and stays far from it.
+TEST_F(BackgroundTest, SceneryStaysFarFromTheCameraWhereverThePathLeads) {
+    engine::GameObject* camera = engine::GameObject::Create("PlayCamera");
+    camera->AddComponent<engine::Camera>();
+    manager->ManualStart(4, TrackType::Stage);
+    engine::GameObject* background = BGStatus::Ins()->GetGameObject();
+    for (const engine::Vector3 at : {engine::Vector3{0.0f, 4.0f, 120.0f}, engine::Vector3{-30.0f, 10.0f, 420.0f}}) {
+        camera->GetTransform()->SetPosition(at);
+        engine.RunFrame();
+        float nearest = 1e9f;
+        for (const engine::Vector3& p : SceneryPoints(background)) nearest = std::fmin(nearest, (p - at).Magnitude());
+        EXPECT_GE(nearest, 60.0f) << at.z;
+    }
 }
