@@ -7,7 +7,7 @@ namespace orbeat {
 class MidiManager;
 
 // The path's templates: the note actor, the five stone sets, the connection bar, the finish line and the heart
-// item. Simple shapes; the play scene's content gives them their final look. The seven monsters live at
+// item; the stones themselves come from StoneModels. The seven monsters live at
 // MonsterPath and are registered by MonsterTemplates.
 class PathTemplates {
 public:

@@ -1,8 +1,10 @@
 #include "content/PlaySceneBuilder.h"
 
 #include "chart/MidiManager.h"
+#include "chart/StageInfo.h"
 #include "content/PathTemplates.h"
 #include "content/PlaySceneParts.h"
+#include "content/StoneModels.h"
 #include "environment/BGManager.h"
 #include "music/MusicManager.h"
 #include "play/Composer.h"
@@ -25,8 +27,10 @@
 #include "engine/TextLabel.h"
 #include "engine/Transform.h"
 
-#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace orbeat {
 
@@ -36,59 +40,89 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 
-// A countdown digit drawn with the seven segments of a display: a, b, c, d, e, f, g.
-std::shared_ptr<engine::Mesh> DigitMesh(int digit) {
-    static constexpr std::array<unsigned char, 10> segments{0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+constexpr float planetModelRadius = 1.7f;
+// Size of the countdown signs.
+constexpr float countScale = 0.75f;
+
+// A countdown sign in the seven segments of a display (a, b, c, d, e, f, g, one bit each per character),
+// gold on a dark outline that reads over bright and dark skies; centred on its origin, facing −z.
+std::shared_ptr<engine::Mesh> CountMesh(const std::string& name, const std::vector<unsigned char>& characters) {
     struct Segment {
         Vector3 at;
         Vector3 size;
     };
-    constexpr float w = 0.5f, h = 0.45f, t = 0.12f;
+    constexpr float w = 0.5f, h = 0.45f, t = 0.13f, advance = 0.85f;
     const Segment parts[7] = {
         {{0, 2 * h, 0}, {w, t, t}},       {{w / 2, h, 0}, {t, 2 * h - t, t}}, {{w / 2, -h, 0}, {t, 2 * h - t, t}},
         {{0, -2 * h, 0}, {w, t, t}},      {{-w / 2, -h, 0}, {t, 2 * h - t, t}}, {{-w / 2, h, 0}, {t, 2 * h - t, t}},
         {{0, 0, 0}, {w, t, t}},
     };
     engine::MeshBuilder builder(engine::Shading::Flat);
-    builder.SetColor({1.0f, 0.84f, 0.3f, 1.0f});
-    for (int i = 0; i < 7; ++i) {
-        if (!(segments[static_cast<size_t>(digit)] & (1u << i))) continue;
-        builder.SetPlacement(engine::Matrix4x4::Translate(parts[i].at));
-        builder.AddRoundedBox(parts[i].size, 0.05f, 2);
+    const float start = -advance * 0.5f * static_cast<float>(characters.size() - 1);
+    for (const bool outline : {true, false}) {
+        builder.SetColor(outline ? Color{0.14f, 0.1f, 0.2f, 1.0f} : Color{1.0f, 0.84f, 0.3f, 1.0f});
+        const float grow = outline ? 0.1f : 0.0f;
+        for (size_t c = 0; c < characters.size(); ++c)
+            for (int i = 0; i < 7; ++i) {
+                if (!(characters[c] & (1u << i))) continue;
+                const Vector3 at = parts[i].at + Vector3(start + advance * static_cast<float>(c), 0.0f, outline ? 0.05f : 0.0f);
+                builder.SetPlacement(engine::Matrix4x4::Translate(at));
+                builder.AddRoundedBox(parts[i].size + Vector3(grow, grow, 0.0f), 0.05f, 2);
+            }
     }
-    return builder.Build("Count" + std::to_string(digit));
+    return builder.Build(name);
 }
 
-// The pop of a countdown number: it grows from small to its size in a fifth of a second.
+// The countdown signs by counts left: "GO" on the last count, then 1, 2 and 3.
+std::vector<std::shared_ptr<engine::Mesh>> CountMeshes() {
+    return {CountMesh("CountGo", {0x3D, 0x3F}), CountMesh("Count1", {0x06}), CountMesh("Count2", {0x5B}),
+            CountMesh("Count3", {0x4F})};
+}
+
+// The pop of a countdown number: it grows from small past its size and settles in a fifth of a second.
 engine::AnimationClip PopClip() {
     return {"Pop", 0.2f, engine::WrapMode::Once, [](engine::Transform& node, float time) {
-                const float s = 0.4f + 0.6f * std::sin(std::fmin(time / 0.2f, 1.0f) * 1.5707963f);
+                const float x = std::fmin(time / 0.2f, 1.0f);
+                const float s = countScale * (0.4f + 0.6f * std::sin(x * 1.5707963f) + 0.15f * std::sin(x * 3.14159265f));
                 node.SetLocalScale({s, s, s});
             }};
 }
 
-// The ready sign and the countdown number ride with the camera; the error text sits on a canvas of its own.
-void BuildPlayFlowContent(PlayUIManager* flow, engine::Transform* cameraParent) {
-    GameObject* ready = GameObject::Create("ReadySign", cameraParent->GetGameObject());
-    ready->GetTransform()->SetLocalPosition({0.0f, 2.4f, 0.0f});
+// The ready sign and the countdown number hang in front of the play camera, above the character, so they
+// stand in the same place of the screen whatever the zoom and the planet; the error text sits on a canvas
+// of its own.
+void BuildPlayFlowContent(PlayUIManager* flow, engine::Transform* camera) {
+    const Vector3 signPlace{0.0f, 0.75f, 5.0f};
+    GameObject* ready = GameObject::Create("ReadySign", camera->GetGameObject());
+    ready->GetTransform()->SetLocalPosition(signPlace);
     auto* readyText = ready->AddComponent<engine::TextLabel>();
     readyText->SetText("READY");
-    readyText->SetFontSize(60.0f);
+    readyText->SetFontSize(62.0f);
     readyText->SetColor(1.0f, 0.9f, 0.45f);
+    engine::MeshBuilder plate(engine::Shading::Flat);
+    plate.SetColor({0.14f, 0.1f, 0.2f, 1.0f}).SetPlacement(engine::Matrix4x4::Translate({0.0f, 0.0f, 0.06f}));
+    plate.AddRoundedBox({2.3f, 0.8f, 0.06f}, 0.03f, 2);
+    plate.SetColor({1.0f, 0.84f, 0.3f, 1.0f}).SetPlacement(engine::Matrix4x4::Translate({0.0f, 0.0f, 0.1f}));
+    plate.AddRoundedBox({2.42f, 0.92f, 0.04f}, 0.02f, 2);
+    const auto signMaterial = engine::Material::Create("PlaySign", Color::White());
+    signMaterial->SetLit(false);
+    GameObject* backing = GameObject::Create("Plate", ready);
+    backing->AddComponent<engine::MeshFilter>()->SetSharedMesh(plate.Build("ReadyPlate"));
+    backing->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(signMaterial);
     flow->readyObj = ready;
 
-    GameObject* number = GameObject::Create("CountNumber", cameraParent->GetGameObject());
-    number->GetTransform()->SetLocalPosition({0.0f, 2.4f, 0.0f});
+    GameObject* number = GameObject::Create("CountNumber", camera->GetGameObject());
+    number->GetTransform()->SetLocalPosition(signPlace);
+    number->GetTransform()->SetLocalScale({countScale, countScale, countScale});
     auto* filter = number->AddComponent<engine::MeshFilter>();
-    number->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
-        engine::Material::Create("CountNumber", Color::White()));
+    number->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(signMaterial);
     number->AddComponent<engine::ClipPlayer>()->AddClip(PopClip());
     auto* body = number->AddComponent<engine::Rigidbody>();
     body->SetKinematic(true);
     body->SetUseGravity(false);
     number->SetActive(false);
     flow->startCountMeshFilter = filter;
-    for (int digit = 0; digit <= 3; ++digit) flow->startCountMeshs.push_back(DigitMesh(digit));
+    flow->startCountMeshs = CountMeshes();
 
     GameObject* canvas = GameObject::Create("PlayCanvas");
     auto* canvasComponent = canvas->AddComponent<engine::Canvas>();
@@ -106,8 +140,22 @@ void BuildPlayFlowContent(PlayUIManager* flow, engine::Transform* cameraParent) 
     flow->setupErrorText = errorText;
 }
 
+// The world's little planet: a low-poly ball under the first stones, riding on the planet's node, so that
+// the path starts from its top and sinks with it under a hold.
+void BuildPlanetModel(GameObject* planet) {
+    StageInfo::InstantiateIfNecessary();
+    const StageInfo& info = *StageInfo::Ins();
+    const std::string path = MidiManager::StoneSetResourcePath(info.trackNumber, info.GetTrackType());
+    const int set = std::atoi(path.substr(path.find_last_not_of("0123456789") + 1).c_str());
+    GameObject* ball = GameObject::Create("PlanetModel", planet);
+    ball->GetTransform()->SetLocalPosition({0.0f, -(planetModelRadius + StoneModels::thickness + 0.05f), 0.0f});
+    ball->AddComponent<engine::MeshFilter>()->SetSharedMesh(StoneModels::Planet(set, planetModelRadius));
+    ball->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Create("Planet", Color::White()));
+}
+
 void BuildPlayScene() {
     GameObject* planet = GameObject::Create("MotherPlanet");
+    BuildPlanetModel(planet);
 
     MidiManager* midi = GameObject::Create("MidiManager")->AddComponent<MidiManager>();
     PathTemplates::AssignTo(*midi);
@@ -118,7 +166,6 @@ void BuildPlayScene() {
     music->AddComponent<MusicManager>();
 
     GameObject* light = GameObject::Create("MainLight");
-    light->GetTransform()->SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
     auto* mainLight = light->AddComponent<engine::Light>();
     GameObject::Create("BGManager")->AddComponent<BGManager>()->mainLight = mainLight;
 
@@ -127,7 +174,11 @@ void BuildPlayScene() {
     // The play flow before the judge: their first-frame steps run in the order they were made.
     PlayUIManager* flow = GameObject::Create("PlayUIManager")->AddComponent<PlayUIManager>();
     Composer* judge = PlaySceneParts::BuildJudge(planet->GetTransform());
-    BuildPlayFlowContent(flow, judge->cameraParentTrans.Get());
+    BuildPlayFlowContent(flow, judge->cameraTrans.Get());
+    // The light turns with the camera, so that the stones ahead are lit from above wherever a curved path
+    // has carried the player.
+    light->GetTransform()->SetParent(judge->cameraParentTrans.Get(), false);
+    light->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
 }
 
 } // namespace

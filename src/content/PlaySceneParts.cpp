@@ -1,5 +1,7 @@
 #include "content/PlaySceneParts.h"
 
+#include "content/JudgementMarks.h"
+#include "content/PlayCameraLens.h"
 #include "play/Composer.h"
 
 #include "engine/AnimationClip.h"
@@ -11,12 +13,15 @@
 #include "engine/MeshBuilder.h"
 #include "engine/MeshFilter.h"
 #include "engine/Matrix4x4.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector2.h"
 #include "engine/MeshRenderer.h"
 #include "engine/TextLabel.h"
 #include "engine/Transform.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace orbeat {
@@ -38,16 +43,22 @@ engine::AnimationClip JumpClip() {
     return clip;
 }
 
-std::shared_ptr<engine::Mesh> MarkMesh(const char* name, Vector3 size, Color color) {
-    return engine::MeshBuilder().SetColor(color).AddBox(size).Build(name);
-}
-
-std::shared_ptr<engine::Mesh> HeartMesh(const char* name, Color color) {
-    engine::MeshBuilder builder;
-    builder.SetColor(color);
-    builder.SetPlacement(engine::Matrix4x4::Translate({-0.05f, 0.03f, 0.0f})).AddSphere(0.07f, 12, 8);
-    builder.SetPlacement(engine::Matrix4x4::Translate({0.05f, 0.03f, 0.0f})).AddSphere(0.07f, 12, 8);
-    builder.SetPlacement(engine::Matrix4x4::Translate({0.0f, -0.04f, 0.0f})).AddCone(0.1f, 0.12f, 12);
+// A heart in the xy plane facing −z, width wide, on a pale rim that keeps it readable over dark skies.
+std::shared_ptr<engine::Mesh> HeartMesh(const char* name, Color color, float width) {
+    std::vector<engine::Vector2> outline;
+    constexpr int steps = 28;
+    for (int i = 0; i < steps; ++i) {
+        const float t = 2.0f * 3.14159265f * static_cast<float>(i) / steps;
+        const float x = 16.0f * std::pow(std::sin(t), 3.0f);
+        const float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+        outline.push_back({x / 34.0f * width, y / 34.0f * width});
+    }
+    engine::MeshBuilder builder(engine::Shading::Flat);
+    builder.SetColor({1.0f, 0.97f, 0.95f, 1.0f});
+    builder.SetPlacement(engine::Matrix4x4::TRS({0.0f, 0.0f, 0.02f}, engine::Quaternion::Identity(), {1.2f, 1.2f, 1.0f}));
+    builder.AddExtrusion(outline, width * 0.12f);
+    builder.SetColor(color).SetPlacement(engine::Matrix4x4::Translate({0.0f, 0.0f, -0.02f}));
+    builder.AddExtrusion(outline, width * 0.2f);
     return builder.Build(name);
 }
 
@@ -58,46 +69,58 @@ Composer* PlaySceneParts::BuildJudge(engine::Transform* motherPlanet) {
     Composer* composer = judgeObject->AddComponent<Composer>();
     composer->motherPlanet = motherPlanet;
 
-    GameObject* cameraParent = GameObject::Create("CameraParent");
+    // The rigs ride on the planet: the character stands on the stone it glides to, and when the planet sinks
+    // under a hold the character and camera stay where they are while the stones drop away.
+    GameObject* planet = motherPlanet->GetGameObject();
+    GameObject* cameraParent = GameObject::Create("CameraParent", planet);
     GameObject* camera = GameObject::Create("PlayCamera", cameraParent);
-    camera->AddComponent<engine::Camera>();
+    // The judge points the camera's node 45 degrees down; the lens looks a little steeper so that the
+    // character stands above the play info box with the next stones around it.
+    GameObject* lens = GameObject::Create("Lens", camera);
+    lens->GetTransform()->SetLocalEulerAngles({cameraTilt, 0.0f, 0.0f});
+    lens->AddComponent<engine::Camera>();
+    lens->AddComponent<PlayCameraLens>();
     composer->cameraParentTrans = cameraParent->GetTransform();
     composer->cameraTrans = camera->GetTransform();
 
-    GameObject* playerParent = GameObject::Create("PlayerParent");
+    GameObject* playerParent = GameObject::Create("PlayerParent", planet);
     GameObject* container = GameObject::Create("PlayerAddAnim", playerParent);
     auto* jump = container->AddComponent<engine::ClipPlayer>();
     jump->AddClip(JumpClip());
     composer->playerParentTrans = playerParent->GetTransform();
     composer->playerAddAnim = jump;
 
-    composer->filledHeart = HeartMesh("FilledHeart", {0.9f, 0.15f, 0.2f, 1.0f});
-    composer->emptyHeart = HeartMesh("EmptyHeart", {0.35f, 0.35f, 0.4f, 1.0f});
+    composer->filledHeart = HeartMesh("FilledHeart", {0.93f, 0.16f, 0.26f, 1.0f}, heartWidth);
+    composer->emptyHeart = HeartMesh("EmptyHeart", {0.3f, 0.3f, 0.38f, 1.0f}, heartWidth);
     const auto heartMaterial = engine::Material::Create("Heart", Color::White());
+    heartMaterial->SetEmission({0.12f, 0.1f, 0.1f, 1.0f});
     GameObject* hearts = GameObject::Create("Hearts", cameraParent);
     hearts->GetTransform()->SetLocalPosition({heartsSide, heartsHeight, 0.0f});
+    // Turned like the camera's node, so that the hearts face the player.
+    hearts->GetTransform()->SetLocalEulerAngles({45.0f, 0.0f, 0.0f});
+    const float spacing = heartWidth * 1.3f;
     for (int i = 0; i < 3; ++i) {
         GameObject* heart = GameObject::Create("Heart" + std::to_string(i), hearts);
-        heart->GetTransform()->SetLocalPosition({-0.25f + 0.25f * static_cast<float>(i), 0.0f, 0.0f});
+        heart->GetTransform()->SetLocalPosition({spacing * static_cast<float>(i - 1), 0.0f, 0.0f});
         auto* filter = heart->AddComponent<engine::MeshFilter>();
         filter->SetSharedMesh(composer->filledHeart);
         heart->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(heartMaterial);
         composer->playerHearts[static_cast<size_t>(i)] = filter;
     }
     GameObject* text = GameObject::Create("AddHeartText", hearts);
-    text->GetTransform()->SetLocalPosition({0.45f, 0.0f, 0.0f});
+    text->GetTransform()->SetLocalPosition({spacing * 1.5f + 0.04f, 0.0f, -0.05f});
     auto* label = text->AddComponent<engine::TextLabel>();
-    label->SetFontSize(20.0f);
+    label->SetFontSize(34.0f);
     label->SetAlignment(engine::TextAlignment::Left);
     text->SetActive(false);
     composer->heartsParentObj = hearts;
     composer->addHeartText = label;
 
-    composer->perfectMesh = MarkMesh("PerfectMark", {0.5f, 0.02f, 0.2f}, {1.0f, 0.85f, 0.2f, 1.0f});
-    composer->earlyMesh = MarkMesh("EarlyMark", {0.4f, 0.02f, 0.15f}, {0.3f, 0.6f, 1.0f, 1.0f});
-    composer->lateMesh = MarkMesh("LateMark", {0.4f, 0.02f, 0.15f}, {1.0f, 0.55f, 0.2f, 1.0f});
-    composer->tooEarlyMesh = MarkMesh("TooEarlyMark", {0.3f, 0.02f, 0.3f}, {0.5f, 0.5f, 0.6f, 1.0f});
-    composer->tooLateMesh = MarkMesh("TooLateMark", {0.3f, 0.02f, 0.3f}, {0.9f, 0.15f, 0.15f, 1.0f});
+    composer->perfectMesh = JudgementMarks::Perfect();
+    composer->earlyMesh = JudgementMarks::Early();
+    composer->lateMesh = JudgementMarks::Late();
+    composer->tooEarlyMesh = JudgementMarks::TooEarly();
+    composer->tooLateMesh = JudgementMarks::TooLate();
     return composer;
 }
 

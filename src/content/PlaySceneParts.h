@@ -9,8 +9,8 @@ namespace orbeat {
 class Composer;
 
 // The judge's part of the play scene: the camera rig, the character's rig with its hit jump, the heart
-// display and the five judgement meshes, wired into a new Composer. Simple shapes; the play scene's content
-// gives them their final look. The caller makes the planet, the chart's manager and the music clock first:
+// display and the five judgement marks, wired into a new Composer. The camera and character rigs ride on
+// the planet. The caller makes the planet, the chart's manager and the music clock first:
 // the judge reads them at its first frame.
 class PlaySceneParts {
 public:
@@ -18,8 +18,12 @@ public:
     static Composer* BuildJudge(engine::Transform* motherPlanet);
 
     // Local placement of the heart display beside the character, before the base position is applied.
-    static constexpr float heartsHeight = 1.3f;
-    static constexpr float heartsSide = 0.9f;
+    static constexpr float heartsHeight = 2.1f;
+    static constexpr float heartsSide = 1.3f;
+    // Width of one heart of the display, world units.
+    static constexpr float heartWidth = 0.24f;
+    // How much steeper than the judge's 45 degrees the play camera looks down, degrees.
+    static constexpr float cameraTilt = 6.0f;
 };
 
 } // namespace orbeat

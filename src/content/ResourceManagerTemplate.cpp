@@ -41,8 +41,12 @@ void ResourceManagerTemplate::Register() {
         for (int character = 0; character < 4; ++character)
             manager->characterPrefabs.push_back(
                 engine::Resources::LoadTemplate(CharacterTemplates::TemplatePath(static_cast<Character>(character))));
+        // The defeat fades the last stone with its mark (fadeMaterial) and the hearts with the connection bars
+        // (fadeMaterial2); each keeps the faint glow of what it replaces, so nothing darkens as the fade begins.
         manager->fadeMaterial = engine::Material::Create("FadeMaterial", engine::Color::White(), engine::RenderMode::Transparent);
+        manager->fadeMaterial->SetEmission({0.07f, 0.07f, 0.07f, 1.0f});
         manager->fadeMaterial2 = engine::Material::Create("FadeMaterial2", engine::Color::White(), engine::RenderMode::Transparent);
+        manager->fadeMaterial2->SetEmission({0.12f, 0.1f, 0.1f, 1.0f});
         return object;
     });
 }

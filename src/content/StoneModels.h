@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
+
+#include <memory>
+#include <string>
+
+namespace orbeat {
+
+// The stones of the path, one look per world: low-poly tiles whose top face is at their origin (the
+// character and the monsters stand there), the path running along +z. The special stones keep one colour
+// in every world so that a player learns them once: golden holds, icy freezes, pink item stones.
+class StoneModels {
+public:
+    enum class Kind {
+        NormalSingle,
+        NormalDouble,
+        HoldOnSingle,
+        HoldOnDouble,
+        HoldOffSingle,
+        HoldOffDouble,
+        FreezeSingle,
+        FreezeDouble,
+        ItemSingle,
+    };
+
+    // Number of stone sets and of ordinary single stones in each.
+    static constexpr int setCount = 5;
+    static constexpr int singleVariants = 3;
+
+    // A new stone object of the set (0 to 4) named name; variant picks one of the ordinary single stones.
+    // Hold-on stones carry a NoteStoneHoldOn, freeze stones a NoteStoneFreeze, both wired to their parts.
+    static engine::GameObject* Build(const std::string& name, int set, Kind kind, int variant = 0);
+
+    // The planet of a world: a low-poly ball of the given radius centred on its origin, in the colours of
+    // the set's stones.
+    static std::shared_ptr<engine::Mesh> Planet(int set, float radius);
+
+    // Stone thickness below the top face, world units.
+    static constexpr float thickness = 0.3f;
+};
+
+} // namespace orbeat
