@@ -52,7 +52,7 @@ struct Mood {
 
 constexpr Mood WorldMoods[5] = {
     // Morning meadow: grassy islets and clouds in a clear sky.
-    {{0.34f, 0.6f, 0.94f}, {0.84f, 0.92f, 0.98f}, {0.58f, 0.76f, 0.93f}, {0.8f, 0.89f, 0.97f}, 0.0042f,
+    {{0.34f, 0.6f, 0.94f}, {0.84f, 0.92f, 0.98f}, {0.5f, 0.7f, 0.92f}, {0.78f, 0.87f, 0.97f}, 0.0042f,
      {0.64f, 0.7f, 0.78f}, {1.0f, 0.96f, 0.88f}, 1.1f,
      {{0.46f, 0.74f, 0.36f}, {0.55f, 0.4f, 0.28f}, {0.25f, 0.5f, 0.26f}}, {0.98f, 0.99f, 1.0f}, SceneryKind::Meadow},
     // Desert at dusk: floating mesas and cacti under a low sun.
@@ -73,9 +73,10 @@ constexpr Mood WorldMoods[5] = {
      {{0.26f, 0.2f, 0.22f}, {0.4f, 0.3f, 0.3f}, {0.55f, 0.26f, 0.18f}}, {1.0f, 0.52f, 0.16f}, SceneryKind::Ember},
 };
 
-// Bright and gentle for the first lessons: balloons, clouds and little stars.
-constexpr Mood TutorialMood{{0.52f, 0.74f, 0.98f}, {0.95f, 0.94f, 0.99f}, {0.78f, 0.84f, 0.96f},
-                            {0.9f, 0.92f, 0.99f}, 0.0038f, {0.72f, 0.74f, 0.82f}, {1.0f, 0.98f, 0.94f}, 1.05f,
+// Bright and gentle for the first lessons: balloons, clouds and little stars, over a sky blue deep enough
+// below the horizon for pale stones and yellow marks to stand out.
+constexpr Mood TutorialMood{{0.5f, 0.72f, 0.98f}, {0.9f, 0.92f, 0.99f}, {0.55f, 0.68f, 0.92f},
+                            {0.82f, 0.87f, 0.98f}, 0.0038f, {0.72f, 0.74f, 0.82f}, {1.0f, 0.98f, 0.94f}, 1.05f,
                             {{0.98f, 0.6f, 0.66f}, {0.56f, 0.76f, 0.98f}, {0.98f, 0.86f, 0.5f}},
                             {1.0f, 1.0f, 1.0f}, SceneryKind::Tutorial};
 

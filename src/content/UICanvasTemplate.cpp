@@ -371,7 +371,7 @@ void BuildPauseUI(GameObject* canvas) {
         GameObject* option = Centered(choice.name, box, {(static_cast<float>(i) - 1.5f) * 165.0f, 20.0f}, {136.0f, 136.0f});
         AddImage(option, choice.color, UISprites::RoundedSquare(), true);
         AddImage(Centered("Icon", option, {0.0f, 0.0f}, {84.0f, 84.0f}), Color::White(), choice.icon);
-        AddLocalized(Centered("Caption", option, {0.0f, -92.0f}, {160.0f, 38.0f}), choice.key, 26.0f);
+        AddLocalized(Centered("Caption", option, {0.0f, -104.0f}, {160.0f, 36.0f}), choice.key, 26.0f); // clear of the selector frame
         auto* button = option->AddComponent<Button>();
         button->OnClick().Add([self, click = choice.click] {
             if (PauseUI* menuNow = self.Get()) (menuNow->*click)();
