@@ -62,7 +62,7 @@ constexpr Mood WorldMoods[5] = {
     // Night sky: a pale moon, small planets with rings and stars all around.
     {{0.03f, 0.06f, 0.18f}, {0.17f, 0.3f, 0.5f}, {0.07f, 0.15f, 0.3f}, {0.12f, 0.22f, 0.38f}, 0.002f,
      {0.4f, 0.46f, 0.62f}, {0.78f, 0.86f, 1.0f}, 0.95f,
-     {{0.28f, 0.52f, 0.72f}, {0.55f, 0.8f, 0.82f}, {0.86f, 0.8f, 0.62f}}, {0.95f, 0.95f, 0.82f}, SceneryKind::Night},
+     {{0.2f, 0.36f, 0.6f}, {0.26f, 0.5f, 0.56f}, {0.6f, 0.48f, 0.36f}}, {0.95f, 0.95f, 0.82f}, SceneryKind::Night},
     // Crystal caves: clusters of crystals on dark rocks, with glowing motes.
     {{0.2f, 0.1f, 0.32f}, {0.52f, 0.36f, 0.68f}, {0.27f, 0.16f, 0.4f}, {0.42f, 0.3f, 0.56f}, 0.0045f,
      {0.56f, 0.48f, 0.7f}, {0.95f, 0.86f, 1.0f}, 1.0f,
@@ -192,11 +192,11 @@ void AddMesa(Piece& piece, SceneryRandom& random, const Mood& mood) {
 // A small moon, sometimes with a ring.
 void AddMoon(Piece& piece, SceneryRandom& random, const Mood& mood) {
     const Color color = Shade(mood.scenery[random.Index(3)], random.Range(0.85f, 1.05f));
-    piece.Body(color, {0, 0, 0}, {0.7f, 0.7f, 0.7f}).AddSphere(1.0f, 12, 8);
+    piece.Body(color, {0, 0, 0}, {0.5f, 0.5f, 0.5f}).AddSphere(1.0f, 12, 8);
     if (random.Next() < 0.5f)
         piece.Body(Shade(mood.scenery[2], 0.9f), {0, 0, 0}, {1, 1, 1},
                    Quaternion::Euler(random.Range(10.0f, 35.0f), 0, random.Range(-25.0f, 25.0f)))
-            .AddTorus(1.1f, 0.06f, 20, 4);
+            .AddTorus(0.85f, 0.05f, 20, 4);
 }
 
 // A cluster of crystals growing out of a dark rock.
@@ -292,9 +292,9 @@ void AddPiece(Piece& piece, SceneryRandom& random, const Mood& mood, bool landma
     }
 }
 
-// Where the camera looks past the small planet: the scenery keeps to a shell far around it, thickest in a
-// belt a little below the planet's equator that every stage tilts its own way, and never comes nearer than
-// NearestScenery (so that it frames the planet instead of crowding the path).
+// Where the camera looks past the small planet: the scenery keeps to a shell far around the camera (which it
+// follows, see DistantScenery), thickest in a belt a little below the horizon that every stage tilts its own
+// way, and never comes nearer than NearestScenery (so that it frames the planet instead of crowding the path).
 constexpr float NearestScenery = 70.0f;
 
 struct Layout {
@@ -305,12 +305,13 @@ struct Layout {
     bool firstLandmark;
 };
 
-std::vector<Layout> Arrange(SceneryRandom& random) {
+// pieceCount: about how many ordinary pieces (a few more are added at random).
+std::vector<Layout> Arrange(SceneryRandom& random, int pieceCount) {
     std::vector<Layout> layout;
     const float beltTilt = random.Range(-18.0f, 18.0f);
     const float beltTurn = random.Range(0.0f, 360.0f);
     const auto belt = Quaternion::Euler(0, beltTurn, 0) * Quaternion::Euler(beltTilt, 0, 0);
-    const int pieces = 34 + random.Index(12);
+    const int pieces = pieceCount + random.Index(12);
     for (int i = 0; i < pieces; ++i) {
         const float around = (static_cast<float>(i) + random.Range(-0.35f, 0.35f)) / static_cast<float>(pieces) * 2.0f * Pi;
         const float height = random.Range(-0.62f, 0.38f);
@@ -381,7 +382,8 @@ void BuildScenery(engine::GameObject* root, const std::string& name, const Mood&
     const auto glow = engine::Material::Create(name + "Glow", Color::White());
     glow->SetLit(false);
     engine::GameObject* scenery = engine::GameObject::Create("Scenery", root);
-    for (const Layout& place : Arrange(random)) {
+    // The night sky keeps to a few moons among its stars, so that they are not taken for stones.
+    for (const Layout& place : Arrange(random, mood.kind == SceneryKind::Night ? 16 : 34)) {
         PieceBuilders builders;
         // Every piece shows its front (flat stars and notes face along z) to the planet, give or take a little.
         const float facing = std::atan2(-place.position.x, -place.position.z) * 180.0f / Pi;
