@@ -177,10 +177,11 @@ void AddIslet(Piece& piece, SceneryRandom& random, const Mood& mood) {
 // A floating mesa of banded sandstone, sometimes with a cactus on top.
 void AddMesa(Piece& piece, SceneryRandom& random, const Mood& mood) {
     const float height = random.Range(0.5f, 0.9f);
-    piece.Body(mood.scenery[0], {0, 0, 0}).AddCylinder(0.8f, height, 7);
-    piece.Body(mood.scenery[1], {0, height * 0.5f + 0.06f, 0}).AddCylinder(0.72f, 0.12f, 7);
+    // Round enough (and hazy enough) never to look like one of the path's stones.
+    piece.Body(mood.scenery[0], {0, 0, 0}).AddCylinder(0.8f, height, 11);
+    piece.Body(mood.scenery[1], {0, height * 0.5f + 0.06f, 0}).AddCylinder(0.72f, 0.12f, 11);
     piece.Body(Shade(mood.scenery[1], 0.85f), {0, -height * 0.5f - 0.4f, 0}, {1, 1, 1}, Quaternion::Euler(180.0f, 0, 0))
-        .AddCone(0.78f, 0.8f, 7);
+        .AddCone(0.78f, 0.8f, 11);
     if (random.Next() < 0.6f) {
         const Vector3 base{random.Range(-0.3f, 0.3f), height * 0.5f + 0.12f, random.Range(-0.3f, 0.3f)};
         piece.Body(mood.scenery[2], base + Vector3{0, 0.3f, 0}).AddCapsule(0.08f, 0.6f, 6);
@@ -318,7 +319,7 @@ std::vector<Layout> Arrange(SceneryRandom& random, int pieceCount) {
         const float flat = std::sqrt(1.0f - height * height);
         const Vector3 direction = belt * Vector3{std::sin(around) * flat, height, std::cos(around) * flat};
         const float distance = random.Range(NearestScenery + 10.0f, 150.0f);
-        layout.push_back({direction * distance, random.Range(3.5f, 7.5f) * distance / 100.0f, random.Range(-25.0f, 25.0f),
+        layout.push_back({direction * distance, random.Range(3.0f, 6.5f) * distance / 100.0f, random.Range(-25.0f, 25.0f),
                           false, false});
     }
     const int landmarks = 3 + random.Index(3);
