@@ -67,7 +67,8 @@ GameObject* BuildNote() {
     GameObject* detection = Child("Detection", pivot, {0.0f, 0.01f, -0.3f});
     // The judge chooses the mark when it judges a press (an auto-played note keeps the Perfect mark); the
     // mark shows in full colour in any light.
-    GameObject* mark = Child("Mark", detection, {0.0f, 0.06f, 0.0f});
+    // Out past the stone's camera side, where the character's feet do not hide it.
+    GameObject* mark = Child("Mark", detection, {0.0f, 0.08f, -0.26f});
     mark->GetTransform()->SetLocalEulerAngles({markTiltDegrees, 0.0f, 0.0f});
     mark->AddComponent<engine::MeshFilter>()->SetSharedMesh(JudgementMarks::Perfect());
     static const auto markMaterial = [] {
@@ -116,14 +117,16 @@ void RegisterStoneSet(int number) {
 GameObject* BuildConnectLine() {
     GameObject* object = GameObject::Create("ConnectLine");
     auto* line = object->AddComponent<ConnectLine>();
-    MeshBuilder bar(engine::Shading::Flat);
-    bar.SetColor({1.0f, 0.93f, 0.62f}).SetPlacement(ModelParts::At({0.0f, -0.06f, 0.5f}));
-    bar.AddBox({0.2f, 0.08f, 1.0f});
-    bar.SetColor({0.86f, 0.66f, 0.3f}).SetPlacement(ModelParts::At({0.0f, -0.12f, 0.5f}));
-    bar.AddBox({0.26f, 0.05f, 1.0f});
-    line->scaleTrans = ModelParts::Node("Bar", object, Vector3::Zero(), bar.Build("ConnectBar"),
-                                        ModelParts::VertexColorMaterial("ConnectLine"))
-                           ->GetTransform();
+    static const auto mesh = [] {
+        MeshBuilder bar(engine::Shading::Flat);
+        bar.SetColor({1.0f, 0.93f, 0.62f}).SetPlacement(ModelParts::At({0.0f, -0.06f, 0.5f}));
+        bar.AddBox({0.2f, 0.08f, 1.0f});
+        bar.SetColor({0.86f, 0.66f, 0.3f}).SetPlacement(ModelParts::At({0.0f, -0.12f, 0.5f}));
+        bar.AddBox({0.26f, 0.05f, 1.0f});
+        return bar.Build("ConnectBar");
+    }();
+    static const auto material = ModelParts::VertexColorMaterial("ConnectLine");
+    line->scaleTrans = ModelParts::Node("Bar", object, Vector3::Zero(), mesh, material)->GetTransform();
     return object;
 }
 
@@ -178,8 +181,9 @@ std::shared_ptr<engine::Mesh> HeartModel(float size) {
 GameObject* BuildHeartItem() {
     GameObject* object = GameObject::Create("Item_Heart");
     GameObject* heart = Child("Heart", object);
-    GameObject* model = ModelParts::Node("Model", heart, {0.0f, 0.42f, 0.0f}, HeartModel(0.42f),
-                                         ModelParts::VertexColorMaterial("HeartItem"));
+    static const auto mesh = HeartModel(0.42f);
+    static const auto material = ModelParts::VertexColorMaterial("HeartItem");
+    GameObject* model = ModelParts::Node("Model", heart, {0.0f, 0.42f, 0.0f}, mesh, material);
     auto controller = std::make_unique<TriggerMotionController>();
     controller->AddPart(model->GetTransform());
     using State = TriggerMotionController::State;

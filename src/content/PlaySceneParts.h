@@ -18,10 +18,10 @@ public:
     static Composer* BuildJudge(engine::Transform* motherPlanet);
 
     // Local placement of the heart display beside the character, before the base position is applied.
-    static constexpr float heartsHeight = 2.1f;
-    static constexpr float heartsSide = 1.3f;
+    static constexpr float heartsHeight = 2.4f;
+    static constexpr float heartsSide = 1.2f;
     // Width of one heart of the display, world units.
-    static constexpr float heartWidth = 0.24f;
+    static constexpr float heartWidth = 0.2f;
     // How much steeper than the judge's 45 degrees the play camera looks down, degrees.
     static constexpr float cameraTilt = 6.0f;
 };

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace orbeat {
@@ -180,11 +183,6 @@ void Chevrons(MeshBuilder& mesh, float footprint, bool up) {
     mesh.AddExtrusion(chevron, 0.02f);
 }
 
-engine::GameObject* Node(const char* name, engine::GameObject* parent, Vector3 at, const std::shared_ptr<engine::Mesh>& mesh,
-                         const std::shared_ptr<engine::Material>& material) {
-    return ModelParts::Node(name, parent, at, mesh, material);
-}
-
 std::shared_ptr<engine::Material> SetMaterial(int set) {
     static std::shared_ptr<engine::Material> materials[StoneModels::setCount];
     auto& material = materials[set];
@@ -197,55 +195,35 @@ std::shared_ptr<engine::Material> SetMaterial(int set) {
     return material;
 }
 
-} // namespace
+// Meshes are made once per look and shared by every stone that wears it.
+std::shared_ptr<engine::Mesh> Cached(const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& make) {
+    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
+    std::shared_ptr<engine::Mesh>& mesh = meshes[key];
+    if (!mesh) mesh = make();
+    return mesh;
+}
 
-engine::GameObject* StoneModels::Build(const std::string& name, int set, Kind kind, int variant) {
-    set = std::clamp(set, 0, setCount - 1);
-    variant = std::clamp(variant, 0, singleVariants - 1);
-    const Palette& p = palettes[set];
-    const auto material = SetMaterial(set);
-    engine::GameObject* stone = engine::GameObject::Create(name);
-    MeshBuilder body(engine::Shading::Flat);
-    const bool isDouble = kind == Kind::NormalDouble || kind == Kind::HoldOnDouble || kind == Kind::HoldOffDouble ||
-                          kind == Kind::FreezeDouble;
-    const float size = isDouble ? doubleSize : singleSize;
-
-    switch (kind) {
-    case Kind::NormalSingle:
-        Tile(body, p.shape, size, Shade(p.top, p.tints[variant]), p.side);
-        AddDetail(body, p.details[variant], p.detail, size);
-        break;
-    case Kind::NormalDouble:
-        Tile(body, p.shape, size, p.top, p.side);
-        Inlay(body, p.shape, size, p.trim, p.top);
-        break;
-    case Kind::HoldOnSingle:
-    case Kind::HoldOnDouble: {
-        Tile(body, p.shape, size, holdTop, holdSide);
-        Chevrons(body, size, true);
-        auto* hold = stone->AddComponent<NoteStoneHoldOn>();
+std::shared_ptr<engine::Mesh> HoldColumn() {
+    return Cached("HoldColumn", [] {
         MeshBuilder column(engine::Shading::Flat);
         column.SetColor(Shade(holdTop, 1.05f)).SetPlacement(ModelParts::At({0.0f, 0.05f, 0.0f}));
         column.AddCylinder(0.2f, 0.1f, 10);
-        hold->scaleYUpTrans = Node("Column", stone, Vector3::Zero(), column.Build("HoldColumn"), material)->GetTransform();
+        return column.Build("HoldColumn");
+    });
+}
+
+std::shared_ptr<engine::Mesh> HoldCap() {
+    return Cached("HoldCap", [] {
         MeshBuilder cap(engine::Shading::Flat);
         cap.SetColor(holdLight).AddTorus(0.34f, 0.045f, 18, 6);
-        hold->posYUpTrans = Node("Cap", stone, {0.0f, 0.3f, 0.0f}, cap.Build("HoldCap"), material)->GetTransform();
-        break;
-    }
-    case Kind::HoldOffSingle:
-    case Kind::HoldOffDouble:
-        Tile(body, p.shape, size, holdTop, holdSide);
-        Inlay(body, p.shape, size, holdLight, holdTop);
-        Chevrons(body, size, false);
-        break;
-    case Kind::FreezeSingle:
-    case Kind::FreezeDouble: {
-        Tile(body, p.shape, size, iceTop, iceSide);
-        AddDetail(body, Detail::Crystals, iceLight, size);
-        auto* freeze = stone->AddComponent<NoteStoneFreeze>();
-        // The spring: a coil around +z from the stone's middle to 1 unit out; the judge stretches it to the
-        // length of the pause that is left.
+        return cap.Build("HoldCap");
+    });
+}
+
+// The spring: a coil around +z from the stone's middle to 1 unit out; the judge stretches it to the length
+// of the pause that is left.
+std::shared_ptr<engine::Mesh> FreezeSpring() {
+    return Cached("FreezeSpring", [] {
         MeshBuilder coil(engine::Shading::Flat);
         coil.SetColor(iceSide);
         constexpr int turns = 6, steps = 10;
@@ -261,23 +239,87 @@ engine::GameObject* StoneModels::Build(const std::string& name, int set, Kind ki
             coil.SetPlacement(engine::Matrix4x4::TRS((from + to) * 0.5f, facing, Vector3::One()));
             coil.AddBox({0.03f, 0.03f, along.Magnitude() + 0.012f});
         }
-        engine::GameObject* spring = Node("Spring", stone, {0.0f, 0.25f, 0.0f}, coil.Build("FreezeSpring"), material);
-        spring->GetTransform()->SetLocalScale({1.0f, 1.0f, 0.5f});
-        freeze->scaleDownTrans = spring->GetTransform();
+        return coil.Build("FreezeSpring");
+    });
+}
+
+// The spring's end piece: a six-sided ice flake facing along the spring.
+std::shared_ptr<engine::Mesh> FreezeFlake() {
+    return Cached("FreezeFlake", [] {
         MeshBuilder flake(engine::Shading::Flat);
         flake.SetColor(iceLight).SetPlacement(ModelParts::At(Vector3::Zero(), {90.0f, 0.0f, 0.0f}));
         flake.AddCylinder(0.13f, 0.05f, 6);
         flake.SetColor(iceSide).SetPlacement(ModelParts::At(Vector3::Zero(), {90.0f, 30.0f, 0.0f}));
         flake.AddCylinder(0.06f, 0.07f, 6);
-        freeze->posDownTrans = Node("SpringEnd", stone, {0.0f, 0.25f, 0.5f}, flake.Build("FreezeFlake"), material)->GetTransform();
-        break;
+        return flake.Build("FreezeFlake");
+    });
+}
+
+// The stone's own body: its tile with the marks of its kind.
+std::shared_ptr<engine::Mesh> Body(const std::string& name, int set, StoneModels::Kind kind, int variant) {
+    using Kind = StoneModels::Kind;
+    const std::string key = "Body" + std::to_string(set) + "/" + std::to_string(static_cast<int>(kind)) + "/" +
+                            std::to_string(variant);
+    return Cached(key, [&] {
+        const Palette& p = palettes[set];
+        MeshBuilder body(engine::Shading::Flat);
+        const bool isDouble = kind == Kind::NormalDouble || kind == Kind::HoldOnDouble || kind == Kind::HoldOffDouble ||
+                              kind == Kind::FreezeDouble;
+        const float size = isDouble ? doubleSize : singleSize;
+        switch (kind) {
+        case Kind::NormalSingle:
+            Tile(body, p.shape, size, Shade(p.top, p.tints[variant]), p.side);
+            AddDetail(body, p.details[variant], p.detail, size);
+            break;
+        case Kind::NormalDouble:
+            Tile(body, p.shape, size, p.top, p.side);
+            Inlay(body, p.shape, size, p.trim, p.top);
+            break;
+        case Kind::HoldOnSingle:
+        case Kind::HoldOnDouble:
+            Tile(body, p.shape, size, holdTop, holdSide);
+            Chevrons(body, size, true);
+            break;
+        case Kind::HoldOffSingle:
+        case Kind::HoldOffDouble:
+            Tile(body, p.shape, size, holdTop, holdSide);
+            Inlay(body, p.shape, size, holdLight, holdTop);
+            Chevrons(body, size, false);
+            break;
+        case Kind::FreezeSingle:
+        case Kind::FreezeDouble:
+            Tile(body, p.shape, size, iceTop, iceSide);
+            AddDetail(body, Detail::Crystals, iceLight, size);
+            break;
+        case Kind::ItemSingle:
+            Tile(body, p.shape, size, itemTop, itemSide);
+            Inlay(body, p.shape, size, itemLight, itemTop);
+            break;
+        }
+        return body.Build(name + "Mesh");
+    });
+}
+
+} // namespace
+
+engine::GameObject* StoneModels::Build(const std::string& name, int set, Kind kind, int variant) {
+    set = std::clamp(set, 0, setCount - 1);
+    variant = kind == Kind::NormalSingle ? std::clamp(variant, 0, singleVariants - 1) : 0;
+    const auto material = SetMaterial(set);
+    engine::GameObject* stone = engine::GameObject::Create(name);
+    if (kind == Kind::HoldOnSingle || kind == Kind::HoldOnDouble) {
+        auto* hold = stone->AddComponent<NoteStoneHoldOn>();
+        hold->scaleYUpTrans = ModelParts::Node("Column", stone, Vector3::Zero(), HoldColumn(), material)->GetTransform();
+        hold->posYUpTrans = ModelParts::Node("Cap", stone, {0.0f, 0.3f, 0.0f}, HoldCap(), material)->GetTransform();
     }
-    case Kind::ItemSingle:
-        Tile(body, p.shape, size, itemTop, itemSide);
-        Inlay(body, p.shape, size, itemLight, itemTop);
-        break;
+    if (kind == Kind::FreezeSingle || kind == Kind::FreezeDouble) {
+        auto* freeze = stone->AddComponent<NoteStoneFreeze>();
+        engine::GameObject* spring = ModelParts::Node("Spring", stone, {0.0f, 0.25f, 0.0f}, FreezeSpring(), material);
+        spring->GetTransform()->SetLocalScale({1.0f, 1.0f, 0.5f});
+        freeze->scaleDownTrans = spring->GetTransform();
+        freeze->posDownTrans = ModelParts::Node("SpringEnd", stone, {0.0f, 0.25f, 0.5f}, FreezeFlake(), material)->GetTransform();
     }
-    Node("Body", stone, Vector3::Zero(), body.Build(name + "Mesh"), material);
+    ModelParts::Node("Body", stone, Vector3::Zero(), Body(name, set, kind, variant), material);
     return stone;
 }
 
