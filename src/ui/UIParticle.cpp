@@ -1,5 +1,6 @@
 #include "ui/UIParticle.h"
 
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 
 namespace orbeat {
