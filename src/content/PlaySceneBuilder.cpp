@@ -7,6 +7,7 @@
 #include "content/StoneModels.h"
 #include "environment/BGManager.h"
 #include "music/MusicManager.h"
+#include "persistence/TextChanger.h"
 #include "play/Composer.h"
 #include "play/MonsterManager.h"
 #include "ui/PlayUIManager.h"
@@ -96,9 +97,9 @@ void BuildPlayFlowContent(PlayUIManager* flow, engine::Transform* camera) {
     GameObject* ready = GameObject::Create("ReadySign", camera->GetGameObject());
     ready->GetTransform()->SetLocalPosition(signPlace);
     auto* readyText = ready->AddComponent<engine::TextLabel>();
-    readyText->SetText("READY");
     readyText->SetFontSize(62.0f);
     readyText->SetColor(1.0f, 0.9f, 0.45f);
+    ready->AddComponent<TextChanger>()->SetKey("PL_Ready");
     engine::MeshBuilder plate(engine::Shading::Flat);
     plate.SetColor({0.14f, 0.1f, 0.2f, 1.0f}).SetPlacement(engine::Matrix4x4::Translate({0.0f, 0.0f, 0.06f}));
     plate.AddRoundedBox({2.3f, 0.8f, 0.06f}, 0.03f, 2);
