@@ -29,16 +29,22 @@ GameObject* GameObject::Parent() const {
     return parentTransform ? parentTransform->GetGameObject() : nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* object = this; object; object = object->Parent())
-        if (!object->activeSelf) return false;
-    return true;
+void GameObject::RefreshActivity() {
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        const GameObject* parent = object->Parent();
+        object->activeInHierarchy = object->activeSelf && (!parent || parent->activeInHierarchy);
+        for (Transform* child : object->transform->Children()) stack.push_back(child->GetGameObject());
+    }
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf = value;
+    RefreshActivity();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }

@@ -24,8 +24,8 @@ public:
     Transform* GetTransform() const { return transform; }
 
     bool ActiveSelf() const { return activeSelf; }
-    // Active itself and every ancestor active.
-    bool ActiveInHierarchy() const;
+    // Active itself and every ancestor active (kept up to date on every activation and re-parenting).
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     // Activation runs creation (first time) and enable steps; deactivation runs disable steps and stops
     // the routines of every component that leaves the active hierarchy.
     void SetActive(bool value);
@@ -85,9 +85,12 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool nowActive);
+    // Recomputes ActiveInHierarchy for this object and its descendants.
+    void RefreshActivity();
 
     std::string name;
     bool activeSelf = true;
+    bool activeInHierarchy = true;
     bool keptAcrossLoads = false;
     bool destroyRequested = false;
     Transform* transform = nullptr;

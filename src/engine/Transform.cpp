@@ -60,6 +60,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    GetGameObject()->RefreshActivity();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
