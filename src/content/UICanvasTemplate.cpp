@@ -121,7 +121,8 @@ void BuildPlayInfoBox(GameObject* canvas) {
     info->monsterFreqText = AddLocalized(Node("MonsterFreq", box, topLeft, topLeft, {254.0f, -78.0f}, {300.0f, 42.0f}),
                                          "SE_Monster0", 30.0f, TextAlignment::Left);
     GameObject* counter = Node("Counter", box, topLeft, topLeft, {560.0f, -78.0f}, {196.0f, 42.0f});
-    GameObject* current = Node("CurrentNote", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {88.0f, 42.0f});
+    // Pivoted at its right edge, so that the count's pop grows away from the slash.
+    GameObject* current = Node("CurrentNote", counter, {0.0f, 0.5f}, {1.0f, 0.5f}, {84.0f, 0.0f}, {84.0f, 42.0f});
     info->currentNoteText = AddLabel(current, "0", 32.0f, TextAlignment::Right);
     info->noteCountUpAnim = AddPop(current, 1.25f, 0.12f);
     AddLabel(Node("Slash", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {88.0f, 0.0f}, {24.0f, 42.0f}), "/", 32.0f);
