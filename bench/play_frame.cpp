@@ -21,6 +21,8 @@
 #include "engine/Resources.h"
 #include "engine/headless/HeadlessBackend.h"
 
+#include "BenchChart.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,29 +35,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The gaps in ticks cycle through sixteenth, eighth, triplet, dotted eighth, quarter and freeze lengths, with
-// a connected pair and a forced hold now and then: 7,240 ticks (about 3.8 song seconds) per 12 notes.
-constexpr uint32_t gaps[] = {480, 240, 480, 640, 480, 720, 960, 480, 1680, 480, 120, 480};
-constexpr uint8_t keys[] = {60, 62, 64, 60, 25, 62, 60, 62, 60, 64, 60, 62};
-
-void Delta(std::vector<uint8_t>& out, uint32_t value) {
-    std::vector<uint8_t> groups{static_cast<uint8_t>(value & 0x7F)};
-    for (value >>= 7; value > 0; value >>= 7) groups.insert(groups.begin(), static_cast<uint8_t>(0x80 | (value & 0x7F)));
-    out.insert(out.end(), groups.begin(), groups.end());
-}
-
-std::vector<uint8_t> MakeChart(int64_t notes) {
-    std::vector<uint8_t> file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x03, 0xC0, 'M', 'T', 'r', 'k', 0, 0, 0, 0,
-                              0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90};
-    for (int64_t i = 0; i < notes; ++i) {
-        const size_t k = static_cast<size_t>(i) % std::size(gaps);
-        file.insert(file.end(), {keys[k], 100});
-        Delta(file, gaps[k]);
-    }
-    file.insert(file.end(), {0xFF, 0x2F, 0x00});
-    return file;
-}
 
 // Notes the time of the frame phase at which its frame step runs.
 class Stopwatch : public engine::Component {
@@ -83,7 +62,7 @@ void PlayFrame(benchmark::State& state) {
         info.SetIsAutoPlay(true);
         info.SetStageStatus(orbeat::Coordinate::MixAll, orbeat::Coordinate::MixWithoutRev, orbeat::Coordinate::MixAll,
                             orbeat::Coordinate::Circle, orbeat::StandOrHang::Stand, 12.0f);
-        engine::Resources::AddBytes("Tracks/Stage12_mid", MakeChart(notes));
+        engine::Resources::AddBytes("Tracks/Stage12_mid", bench::MakeChart(notes));
         const double songSeconds = static_cast<double>(notes) * 7240.0 / 12.0 / 1920.0 + 60.0;
         constexpr int rate = 100;
         engine::Resources::AddAudioClip(
