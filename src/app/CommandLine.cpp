@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace orbeat {
 
@@ -10,6 +11,15 @@ std::optional<int64_t> ParseCount(const std::string& text) {
     int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+// Seconds: a finite number of 0 or more.
+std::optional<double> ParseSeconds(const std::string& text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0)
+        return std::nullopt;
     return value;
 }
 
@@ -74,6 +84,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         } else if (argument == "--screenshot") {
             if (!value(options.screenshotFile) || options.screenshotFile.empty())
                 return {std::nullopt, "--screenshot needs a PNG file name"};
+        } else if (argument == "--screenshot-at") {
+            const auto seconds = value(text) ? ParseSeconds(text) : std::nullopt;
+            if (!seconds) return {std::nullopt, "--screenshot-at needs a time in seconds, 0 or more"};
+            options.screenshotSeconds = *seconds;
         } else if (argument == "--play") {
             if (!value(text) || !ParsePlay(text, options))
                 return {std::nullopt, "--play needs stage:N (0 to 49), tutorial:N (0 to 4) or special:0"};
@@ -99,6 +113,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
     const bool playOnly = options.autoPlay || !options.inputsFile.empty() || !options.resultJsonFile.empty() ||
                           options.exitAfterResult;
     if (playOnly && !options.play) return {std::nullopt, "--autoplay, --inputs, --result-json and --exit-after-result need --play"};
+    if (options.screenshotSeconds >= 0.0 && options.screenshotFile.empty())
+        return {std::nullopt, "--screenshot-at needs --screenshot"};
     if (options.play && options.demo) return {std::nullopt, "--play and --demo cannot go together"};
     return {options, {}};
 }
@@ -111,6 +127,7 @@ std::string CommandLine::Usage() {
            "  --app-data-dir DIR   folder of the progress backups\n"
            "  --demo               show the renderer's showcase scene\n"
            "  --screenshot FILE    save frame N of --frames N (or the first frame) as a PNG and exit\n"
+           "  --screenshot-at S    with --screenshot: save the first frame S seconds after the start instead\n"
            "  --play TRACK         start straight in a play: stage:N (0-49), tutorial:N (0-4) or special:0\n"
            "  --speed S            song speed of that play in tenths of normal speed (10 = normal)\n"
            "  --autoplay           the play plays itself; nothing is saved\n"

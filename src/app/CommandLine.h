@@ -18,6 +18,7 @@ struct CommandLineOptions {
     std::string appDataDir;
     bool demo = false;          // the renderer's showcase scene instead of the game
     std::string screenshotFile; // save frame `frames` (1 when not given) as this PNG, then exit
+    double screenshotSeconds = -1.0; // when not negative: save the first frame this long after the start instead
     // Straight into a play, as if its gate had been taken.
     bool play = false;
     TrackType playTrackType = TrackType::Stage;

@@ -86,11 +86,13 @@ int main(int argc, char** argv) {
             return RunGame(backend, options, options.frames);
         }
         engine::SdlBackendOptions backendOptions;
-        const int64_t frames = screenshot && options.frames < 0 ? 1 : options.frames;
+        const bool timedScreenshot = options.screenshotSeconds >= 0.0;
+        const int64_t frames = screenshot && !timedScreenshot && options.frames < 0 ? 1 : options.frames;
         if (screenshot) {
             backendOptions.hidden = true;
             backendOptions.screenshotFile = options.screenshotFile;
             backendOptions.screenshotFrame = frames;
+            backendOptions.screenshotSeconds = options.screenshotSeconds;
         }
         engine::SdlBackend backend(backendOptions);
         int exitCode = 0;

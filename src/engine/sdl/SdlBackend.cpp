@@ -153,6 +153,7 @@ float SdlBackend::BeginFrame() {
     }
     const auto now = Clock::now();
     const float elapsed = firstFrame ? 0.0f : std::chrono::duration<float>(now - lastFrame).count();
+    if (firstFrame) firstFrameStart = now;
     lastFrame = now;
     firstFrame = false;
     audio.BeginFrame();
@@ -270,7 +271,11 @@ void SdlBackend::GatherInput(InputFrame& frame) {
 void SdlBackend::Draw(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     renderer->Render(engine, drawableWidth, drawableHeight);
-    if (!options.screenshotFile.empty() && !screenshotSaved && Time::FrameCount() == options.screenshotFrame) {
+    const bool timed = options.screenshotSeconds >= 0.0;
+    const bool due = timed ? std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrameStart).count() >=
+                                 options.screenshotSeconds
+                           : Time::FrameCount() == options.screenshotFrame;
+    if (!options.screenshotFile.empty() && !screenshotSaved && due) {
         if (PngFile::Write(options.screenshotFile, renderer->ReadFrame(), screenshotError)) screenshotSaved = true;
     }
     SDL_GL_SwapWindow(window);

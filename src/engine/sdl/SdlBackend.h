@@ -31,9 +31,13 @@ struct SdlBackendOptions {
     std::string title = "Orbeat";
     // No visible window (screenshots, tests and benchmarks).
     bool hidden = false;
-    // Saves frame number screenshotFrame (the first frame is 1) as a PNG to screenshotFile.
+    // Saves frame number screenshotFrame (the first frame is 1) as a PNG to screenshotFile; or, when
+    // screenshotSeconds is not negative, the first frame drawn at least that many seconds of wall-clock time
+    // after the first frame began, and then asks to quit. The game runs in real time, so the seconds pick the
+    // same moment of a play on a slow machine as on a fast one, where a frame number would come late.
     std::filesystem::path screenshotFile;
     int64_t screenshotFrame = -1;
+    double screenshotSeconds = -1.0;
     SdlAudioOptions audio;
 };
 
@@ -53,7 +57,7 @@ public:
     void GatherInput(InputFrame& frame) override;
     AudioDevice& Audio() override { return audio; }
     void Draw(Engine& engine) override;
-    bool QuitRequested() const override { return quitRequested; }
+    bool QuitRequested() const override { return quitRequested || (screenshotSaved && options.screenshotSeconds >= 0.0); }
 
     SdlAudioDevice& RealAudio() { return audio; }
     GlRenderer& Renderer() { return *renderer; }
@@ -85,6 +89,7 @@ private:
     int appliedSwapInterval = -2;
     int appliedScreenChanges = 0;
     Uint32 startTicks = 0;
+    std::chrono::steady_clock::time_point firstFrameStart;
     std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point nextDeadline;
     bool firstFrame = true;
