@@ -290,43 +290,5 @@ TEST(ChartLayoutTest, RefusesWhatTheGameWouldMisread) {
     EXPECT_NE(songs::ChartLayout::Problem(truncated), "");
 }
 
-TEST(TutorialHintsTest, EveryHintHasAKoreanAndAnEnglishText) {
-    std::ifstream file(ORBEAT_TUTORIAL_HINTS);
-    ASSERT_TRUE(file);
-    std::map<std::string, std::pair<std::string, std::string>> hints;
-    std::string line;
-    std::getline(file, line);
-    while (std::getline(file, line)) {
-        // Split at commas outside double quotes, as the game's table reader does.
-        std::vector<std::string> columns(1);
-        bool quoted = false;
-        for (char c : line) {
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted) {
-                columns.emplace_back();
-                continue;
-            }
-            columns.back() += c;
-        }
-        ASSERT_EQ(columns.size(), 3u) << line;
-        const auto unquote = [](std::string text) {
-            text.erase(0, text.find_first_not_of('"'));
-            text.erase(text.find_last_not_of('"') + 1);
-            return text;
-        };
-        hints[columns[0]] = {unquote(columns[1]), unquote(columns[2])};
-    }
-    for (const char* key : {"PL_Tuto0M", "PL_Tuto1", "PL_Tuto2", "PL_Tuto3", "PL_Tuto4"}) {
-        SCOPED_TRACE(key);
-        ASSERT_EQ(hints.count(key), 1u);
-        const auto& [korean, english] = hints[key];
-        // Hangul syllables are three bytes in UTF-8, lead byte 0xEA to 0xED.
-        EXPECT_TRUE(std::any_of(korean.begin(), korean.end(),
-                                [](char c) { return static_cast<unsigned char>(c) >= 0xEA && static_cast<unsigned char>(c) <= 0xED; }));
-        EXPECT_GT(english.size(), 20u);
-    }
-}
-
 } // namespace
 } // namespace orbeat

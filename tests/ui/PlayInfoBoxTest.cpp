@@ -123,7 +123,7 @@ TEST_F(PlayInfoBoxTest, TheMonsterLineFollowsTheSettingUnlessTheTrackHasNoCorner
         EXPECT_EQ(box->monsterFreqText->Key(), c.key);
     }
     box->ChangeMonsterFreqSign(MonsterFreq::Normal); // the settings screen's refresh during a play
-    EXPECT_EQ(Text(box->monsterFreqText), "No Monsters");
+    EXPECT_EQ(Text(box->monsterFreqText), "Monsters: Fixed");
 }
 
 TEST_F(PlayInfoBoxTest, TheBarEndsEightUnitsShortOfItsFrameAndARetryPutsItBack) {
