@@ -3,6 +3,7 @@
 #include "chart/MidiManager.h"
 #include "chart/StageInfo.h"
 #include "content/PathTemplates.h"
+#include "content/PlanetBall.h"
 #include "content/PlaySceneParts.h"
 #include "content/StoneModels.h"
 #include "environment/BGManager.h"
@@ -142,7 +143,8 @@ void BuildPlayFlowContent(PlayUIManager* flow, engine::Transform* camera) {
 }
 
 // The world's little planet: a low-poly ball under the first stones, riding on the planet's node, so that
-// the path starts from its top and sinks with it under a hold.
+// the path starts from its top and sinks with it under a hold; it shrinks away before a curling path
+// reaches it.
 void BuildPlanetModel(GameObject* planet) {
     StageInfo::InstantiateIfNecessary();
     const StageInfo& info = *StageInfo::Ins();
@@ -152,6 +154,7 @@ void BuildPlanetModel(GameObject* planet) {
     ball->GetTransform()->SetLocalPosition({0.0f, -(planetModelRadius + StoneModels::thickness + 0.05f), 0.0f});
     ball->AddComponent<engine::MeshFilter>()->SetSharedMesh(StoneModels::Planet(set, planetModelRadius));
     ball->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Create("Planet", Color::White()));
+    ball->AddComponent<PlanetBall>()->radius = planetModelRadius;
 }
 
 void BuildPlayScene() {
