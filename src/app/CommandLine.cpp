@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace orbeat {
 
@@ -28,6 +29,19 @@ std::optional<int> ParseInt(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// "WIDTHxHEIGHT" in pixels, each side 1 to CommandLine::maxWindowSide.
+bool ParseWindow(const std::string& text, CommandLineOptions& options) {
+    const size_t cross = text.find('x');
+    if (cross == std::string::npos) return false;
+    const auto width = ParseInt(text.substr(0, cross));
+    const auto height = ParseInt(text.substr(cross + 1));
+    const auto fits = [](const std::optional<int>& side) { return side && *side >= 1 && *side <= CommandLine::maxWindowSide; };
+    if (!fits(width) || !fits(height)) return false;
+    options.windowWidth = *width;
+    options.windowHeight = *height;
+    return true;
 }
 
 // "stage:N" (0 to 49), "tutorial:N" (0 to 4) or "special:0".
@@ -81,6 +95,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
                 return {std::nullopt, "--app-data-dir needs a folder"};
         } else if (argument == "--demo") {
             options.demo = true;
+        } else if (argument == "--window") {
+            if (!value(text) || !ParseWindow(text, options))
+                return {std::nullopt, "--window needs a size WIDTHxHEIGHT in pixels, each side 1 to " +
+                                          std::to_string(maxWindowSide) + " (for example 720x1280)"};
         } else if (argument == "--screenshot") {
             if (!value(options.screenshotFile) || options.screenshotFile.empty())
                 return {std::nullopt, "--screenshot needs a PNG file name"};
@@ -115,6 +133,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
     if (playOnly && !options.play) return {std::nullopt, "--autoplay, --inputs, --result-json and --exit-after-result need --play"};
     if (options.screenshotSeconds >= 0.0 && options.screenshotFile.empty())
         return {std::nullopt, "--screenshot-at needs --screenshot"};
+    if (options.windowWidth > 0 && options.headless) return {std::nullopt, "--window sizes the window: leave out --headless"};
     if (options.play && options.demo) return {std::nullopt, "--play and --demo cannot go together"};
     return {options, {}};
 }
@@ -126,6 +145,8 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR       folder of the progress and settings files\n"
            "  --app-data-dir DIR   folder of the progress backups\n"
            "  --demo               show the renderer's showcase scene\n"
+           "  --window WxH         size of the window's drawing area in pixels (default 1280x720;\n"
+           "                       taller than wide for portrait, for example 720x1280)\n"
            "  --screenshot FILE    save frame N of --frames N (or the first frame) as a PNG and exit\n"
            "  --screenshot-at S    with --screenshot: save the first frame S seconds after the start instead\n"
            "  --play TRACK         start straight in a play: stage:N (0-49), tutorial:N (0-4) or special:0\n"

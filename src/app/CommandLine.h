@@ -17,6 +17,9 @@ struct CommandLineOptions {
     std::string dataDir;
     std::string appDataDir;
     bool demo = false;          // the renderer's showcase scene instead of the game
+    // Size of the window's drawing area in pixels; 0 × 0 leaves the backend's landscape default.
+    int windowWidth = 0;
+    int windowHeight = 0;
     std::string screenshotFile; // save frame `frames` (1 when not given) as this PNG, then exit
     double screenshotSeconds = -1.0; // when not negative: save the first frame this long after the start instead
     // Straight into a play, as if its gate had been taken.
@@ -39,6 +42,9 @@ public:
     };
     static Result Parse(const std::vector<std::string>& arguments);
     static std::string Usage();
+
+    // Largest window side that --window accepts, in pixels.
+    static constexpr int maxWindowSide = 16384;
 };
 
 } // namespace orbeat

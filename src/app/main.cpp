@@ -86,6 +86,10 @@ int main(int argc, char** argv) {
             return RunGame(backend, options, options.frames);
         }
         engine::SdlBackendOptions backendOptions;
+        if (options.windowWidth > 0) {
+            backendOptions.width = options.windowWidth;
+            backendOptions.height = options.windowHeight;
+        }
         const bool timedScreenshot = options.screenshotSeconds >= 0.0;
         const int64_t frames = screenshot && !timedScreenshot && options.frames < 0 ? 1 : options.frames;
         if (screenshot) {

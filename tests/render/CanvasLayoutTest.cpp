@@ -19,26 +19,36 @@ namespace {
 struct ScaleCase {
     Vector2 screen;
     Vector2 reference;
+    Canvas::ScreenMatchMode mode;
     float match;
     float expected;
 };
 
 class CanvasScaleTest : public testing::TestWithParam<ScaleCase> {};
 
-TEST_P(CanvasScaleTest, ScaleFactorBlendsWidthAndHeightRatiosInLogSpace) {
+TEST_P(CanvasScaleTest, ScaleFactorFollowsTheScreenMatchMode) {
     const ScaleCase& c = GetParam();
-    EXPECT_NEAR(Canvas::ScaleFactorFor(c.screen, c.reference, c.match), c.expected, 1e-4f);
+    EXPECT_NEAR(Canvas::ScaleFactorFor(c.screen, c.reference, c.mode, c.match), c.expected, 1e-4f);
 }
 
+constexpr Canvas::ScreenMatchMode Blend = Canvas::ScreenMatchMode::MatchWidthOrHeight;
+constexpr Canvas::ScreenMatchMode Expand = Canvas::ScreenMatchMode::Expand;
+
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
-                         testing::Values(ScaleCase{{1920, 1080}, {1920, 1080}, 0.5f, 1.0f},
-                                         ScaleCase{{1280, 720}, {1920, 1080}, 0.0f, 2.0f / 3.0f},
+                         testing::Values(ScaleCase{{1920, 1080}, {1920, 1080}, Blend, 0.5f, 1.0f},
+                                         ScaleCase{{1280, 720}, {1920, 1080}, Blend, 0.0f, 2.0f / 3.0f},
                                          // Width ratio 0.5, height ratio 2: the geometric mean is 1.
-                                         ScaleCase{{960, 2160}, {1920, 1080}, 0.5f, 1.0f},
-                                         ScaleCase{{960, 2160}, {1920, 1080}, 0.0f, 0.5f},
-                                         ScaleCase{{960, 2160}, {1920, 1080}, 1.0f, 2.0f},
+                                         ScaleCase{{960, 2160}, {1920, 1080}, Blend, 0.5f, 1.0f},
+                                         ScaleCase{{960, 2160}, {1920, 1080}, Blend, 0.0f, 0.5f},
+                                         ScaleCase{{960, 2160}, {1920, 1080}, Blend, 1.0f, 2.0f},
+                                         // Expand takes the smaller ratio whatever the blend says.
+                                         ScaleCase{{1280, 720}, {1920, 1080}, Expand, 0.0f, 2.0f / 3.0f},
+                                         ScaleCase{{720, 1280}, {1920, 1080}, Expand, 1.0f, 0.375f},
+                                         ScaleCase{{1024, 768}, {1920, 1080}, Expand, 1.0f, 1024.0f / 1920.0f},
+                                         ScaleCase{{2560, 1080}, {1920, 1080}, Expand, 0.0f, 1.0f},
                                          // A zero-sized screen (minimised window) keeps a usable scale.
-                                         ScaleCase{{0, 0}, {1920, 1080}, 0.5f, 1.0f}));
+                                         ScaleCase{{0, 0}, {1920, 1080}, Blend, 0.5f, 1.0f},
+                                         ScaleCase{{0, 720}, {1920, 1080}, Expand, 1.0f, 1.0f}));
 
 struct PlaceCase {
     const char* name;
@@ -78,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 class CanvasTest : public EngineTest {
 protected:
     void SetUp() override { Screen::SetSizeFromBackend(1280, 720); }
+    void TearDown() override { Screen::SetSizeFromBackend(1280, 720); }
 
     GameObject* MakeCanvas(int order = 0) {
         GameObject* object = GameObject::Create("Canvas");
@@ -115,6 +126,22 @@ TEST_F(CanvasTest, NestedRectanglesScaleWithTheScreenAndTheirParents) {
     // A rectangle outside any canvas has no place on the screen.
     GameObject* loose = GameObject::Create("Loose");
     EXPECT_FALSE(loose->AddComponent<RectTransform>()->ScreenPlacement(placement));
+}
+
+TEST_F(CanvasTest, AnExpandingCanvasKeepsItsReferenceRectangleOnATallScreen) {
+    Screen::SetSizeFromBackend(720, 1280);
+    GameObject* canvas = MakeCanvas();
+    auto* component = canvas->GetComponent<Canvas>();
+    component->SetMatchWidthOrHeight(1.0f);
+    GameObject* reference = MakePanel(canvas, {0, 0}, {1920, 1080});
+    RectTransform::Placement placement;
+    ASSERT_TRUE(reference->GetComponent<RectTransform>()->ScreenPlacement(placement));
+    EXPECT_LT(placement.rect.x, -700.0f); // matching the height pushes both sides far off the screen
+    component->SetMatchMode(Canvas::ScreenMatchMode::Expand);
+    ASSERT_TRUE(reference->GetComponent<RectTransform>()->ScreenPlacement(placement));
+    EXPECT_NEAR(placement.rect.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(placement.rect.width, 720.0f, 1e-3f);
+    EXPECT_NEAR(placement.rect.Center().y, 640.0f, 1e-3f);
 }
 
 TEST_F(CanvasTest, TopmostTargetFollowsSortingOrderThenHierarchy) {

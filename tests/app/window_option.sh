@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# --window sets the size of the window's drawing area: a portrait size gives a portrait screenshot, and a
+# size that is not WIDTHxHEIGHT with both sides from 1 to 16384 is refused with exit code 2 and a message.
+set -euo pipefail
+orbeat="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export ASAN_OPTIONS=detect_leaks=0
+
+refused() { # expected message, arguments...
+    local message="$1"
+    shift
+    set +e
+    "$orbeat" "$@" --data-dir "$work/data" --app-data-dir "$work/data" > /dev/null 2> "$work/err.txt"
+    local code=$?
+    set -e
+    [ "$code" -eq 2 ] || { echo "orbeat $* gave exit code $code, not 2"; cat "$work/err.txt"; exit 1; }
+    grep -qF -- "$message" "$work/err.txt" || { echo "orbeat $*: expected \"$message\" in:"; cat "$work/err.txt"; exit 1; }
+}
+
+for size in 0x720 720x0 -720x1280 720x-1 16385x720 720x16385 99999999999x720 720 720x x1280 abcxdef 7.5x10 \
+    720X1280 "720 x1280" 720x1280x2 ""; do
+    refused "--window needs a size WIDTHxHEIGHT" --window "$size"
+done
+refused "--window needs a size WIDTHxHEIGHT" --window
+refused "--window sizes the window" --headless --window 720x1280
+
+"$orbeat" --help | grep -q -- "--window WxH" || { echo "--help does not tell of --window"; exit 1; }
+
+# The screenshot of a portrait window is as tall as asked (width and height from the PNG header).
+"$orbeat" --demo --window 720x1280 --frames 2 --screenshot "$work/portrait.png" \
+    --data-dir "$work/data" --app-data-dir "$work/data" 2> "$work/err.txt" ||
+    { echo "orbeat failed:"; cat "$work/err.txt"; exit 1; }
+read -r -a header <<< "$(od -An -tu1 -j16 -N8 "$work/portrait.png")"
+width=$(( (header[2] << 8) | header[3] ))
+height=$(( (header[6] << 8) | header[7] ))
+[ "$width" -eq 720 ] && [ "$height" -eq 1280 ] || { echo "the screenshot is ${width}x${height}, not 720x1280"; exit 1; }
+echo "1 passed, 0 failed"
