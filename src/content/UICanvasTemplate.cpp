@@ -33,10 +33,19 @@ using namespace engine;
 namespace {
 
 constexpr Vector2 Center{0.5f, 0.5f};
+// The rectangle the overlay is laid out in; the canvas fits it whole on any screen.
+constexpr Vector2 ReferenceSize{1920.0f, 1080.0f};
 constexpr Color BoxColor{0.06f, 0.08f, 0.15f, 0.92f};
 constexpr Color RowColor{0.15f, 0.19f, 0.31f, 1.0f};
 constexpr Color DimColor{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr Color HintColor{1.0f, 0.93f, 0.55f, 1.0f};
+
+// The play info box in the bottom left corner, canvas units from that corner.
+constexpr Vector2 InfoBoxMargin{28.0f, 28.0f};
+constexpr Vector2 InfoBoxSize{780.0f, 214.0f};
+// A result panel's dimmed backdrop reaches this far past the reference rectangle on every side, so that it
+// dims a screen much taller or wider than the reference edge to edge.
+constexpr float BackdropMargin = 3000.0f;
 
 GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
     GameObject* object = GameObject::Create(name, parent);
@@ -104,7 +113,7 @@ ClipPlayer* AddPop(GameObject* object, float peak = 1.35f, float length = 0.25f)
 
 // ---- The play info box: bottom left, out of the way of the hint at the top.
 void BuildPlayInfoBox(GameObject* canvas) {
-    GameObject* box = Node("PlayInfoBox", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, {28.0f, 28.0f}, {780.0f, 214.0f});
+    GameObject* box = Node("PlayInfoBox", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, InfoBoxMargin, InfoBoxSize);
     AddImage(box, {0.04f, 0.05f, 0.1f, 0.6f});
     auto* info = box->AddComponent<PlayInfoBox>();
     const Vector2 topLeft{0.0f, 1.0f};
@@ -162,9 +171,12 @@ void BuildMissFlash(GameObject* canvas, UIManager* manager) {
 
 // ---- The hint text, at the top or the bottom of the screen.
 void BuildHint(GameObject* canvas, UIManager* manager) {
-    GameObject* hint = Centered("AdditionalText", canvas, {0.0f, UIManager::additionalTextHeight}, {1500.0f, 96.0f});
+    GameObject* area = Centered("AdditionalTextArea", canvas, {0.0f, 0.0f}, ReferenceSize);
+    manager->additionalTextArea = area->GetComponent<RectTransform>();
+    GameObject* hint = Centered("AdditionalText", area, {0.0f, UIManager::additionalTextHeight}, {1500.0f, 96.0f});
     AddImage(hint, {0.0f, 0.0f, 0.0f, 0.5f});
-    manager->additionalText = AddLocalized(hint, "", 40.0f);
+    // Small enough that the longest hint keeps some room at both ends of the bar.
+    manager->additionalText = AddLocalized(hint, "", 32.0f);
     hint->GetComponent<TextLabel>()->SetColor(HintColor.r, HintColor.g, HintColor.b, 1.0f);
     auto* clip = hint->AddComponent<ClipPlayer>();
     clip->AddClip({"Appear", 0.3f, WrapMode::Once, [](Transform& node, float time) {
@@ -208,11 +220,26 @@ TextLabel* AddRow(GameObject* panel, const std::string& name, float y, const std
     return countLabel;
 }
 
-// ---- The success panel: stars on top, the five rows below, the hint at the bottom.
+// The press-any-key prompt under a result panel, on the right of the play info box, which stays in view
+// below the panel: the prompt takes the right part of the panel's column, from just past the box's right
+// edge to the column's right edge, level with the box's middle.
+void AddPrompt(GameObject* panel, const std::string& name, const std::string& key, Ref<GameObject>& prompt) {
+    constexpr float columnRight = 500.0f; // half the width of the panel's boxes
+    constexpr float left = InfoBoxMargin.x + InfoBoxSize.x + 32.0f - ReferenceSize.x * 0.5f;
+    constexpr float middle = InfoBoxMargin.y + InfoBoxSize.y * 0.5f - ReferenceSize.y * 0.5f;
+    GameObject* box = Centered(name, panel, {(left + columnRight) * 0.5f, middle}, {columnRight - left, 76.0f});
+    AddImage(box, BoxColor);
+    GameObject* text = Stretched("Text", box);
+    text->GetComponent<RectTransform>()->SetSizeDelta({-40.0f, 0.0f});
+    AddLocalized(text, key, 36.0f, TextAlignment::Center, HintColor);
+    prompt = box;
+}
+
+// ---- The success panel: stars on top, the five rows below, the prompt to continue under them.
 void BuildSuccessUI(GameObject* canvas) {
-    GameObject* root = Centered("SuccessUI", canvas, {0.0f, 0.0f}, {1920.0f, 1080.0f});
+    GameObject* root = Centered("SuccessUI", canvas, {0.0f, 0.0f}, ReferenceSize);
     auto* success = root->AddComponent<SuccessUI>();
-    GameObject* panel = Stretched("Panel", root, 600.0f);
+    GameObject* panel = Stretched("Panel", root, BackdropMargin);
     AddImage(panel, DimColor, nullptr, true);
     success->successUIPanel = panel;
 
@@ -254,20 +281,17 @@ void BuildSuccessUI(GameObject* canvas) {
     success->tooLateCountText = counts[3];
     success->tooEarlyCountText = counts[4];
 
-    GameObject* hint = Centered("GoHome", panel, {0.0f, -400.0f}, {1000.0f, 76.0f});
-    AddImage(hint, BoxColor);
-    AddLocalized(hint, "PL_GoHome", 40.0f, TextAlignment::Center, HintColor);
-    success->goHomeTextObj = hint;
+    AddPrompt(panel, "GoHome", "PL_GoHome", success->goHomeTextObj);
     success->velocity = 2600.0f;
     success->timeGapSmall = 0.12f;
     success->timeGapLarge = 0.4f;
 }
 
-// ---- The defeat panel: a broken heart on top, the two miss rows, the heart-rate row, the hint.
+// ---- The defeat panel: a broken heart on top, the two miss rows, the heart-rate row, the prompt to retry.
 void BuildDefeatUI(GameObject* canvas) {
-    GameObject* root = Centered("DefeatUI", canvas, {0.0f, 0.0f}, {1920.0f, 1080.0f});
+    GameObject* root = Centered("DefeatUI", canvas, {0.0f, 0.0f}, ReferenceSize);
     auto* defeat = root->AddComponent<DefeatUI>();
-    GameObject* panel = Stretched("Panel", root, 600.0f);
+    GameObject* panel = Stretched("Panel", root, BackdropMargin);
     AddImage(panel, DimColor, nullptr, true);
     defeat->defeatUIPanel = panel;
 
@@ -300,10 +324,7 @@ void BuildDefeatUI(GameObject* canvas) {
     GameObject* rate = Centered("HeartRate", panel, {36.0f, -130.0f}, {748.0f, 60.0f});
     defeat->heartRateObj = AddLocalized(rate, "PL_HeartRate", 36.0f, TextAlignment::Left, {1.0f, 0.82f, 0.86f, 1.0f});
 
-    GameObject* hint = Centered("GoRetry", panel, {0.0f, -400.0f}, {1000.0f, 76.0f});
-    AddImage(hint, BoxColor);
-    AddLocalized(hint, "PL_GoRetry", 40.0f, TextAlignment::Center, HintColor);
-    defeat->retryTextObj = hint;
+    AddPrompt(panel, "GoRetry", "PL_GoRetry", defeat->retryTextObj);
     defeat->velocity = 2600.0f;
     defeat->timeGapSmall = 0.12f;
     defeat->timeGapLarge = 0.4f;
@@ -342,13 +363,15 @@ void BuildConfetti(GameObject* canvas) {
     system->offTime = 3.5f;
 }
 
-// ---- The pause menu: four picture buttons in a box over a dimmed screen.
+// ---- The pause menu: four picture buttons in a box over a dimmed screen. The box sits below the middle,
+// between the countdown sign that hangs in the upper third of the view (a number paused mid-count stays
+// readable) and the play info box.
 void BuildPauseUI(GameObject* canvas) {
     GameObject* menu = Stretched("PauseUI", canvas);
     AddImage(menu, DimColor, nullptr, true);
     auto* pause = menu->AddComponent<PauseUI>();
     constexpr float s = PauseUI::pauseBoxScale;
-    GameObject* box = Centered("PauseBox", menu, {0.0f, 0.0f}, {1000.0f / s, 300.0f / s});
+    GameObject* box = Centered("PauseBox", menu, {0.0f, -112.0f}, {1000.0f / s, 300.0f / s});
     AddImage(box, BoxColor, nullptr, true);
     pause->pauseBox = box->GetTransform();
 
@@ -391,8 +414,10 @@ void UICanvasTemplate::Register() {
     Resources::RegisterTemplate(UIManager::templatePath, [] {
         GameObject* root = GameObject::Create("UICanvas");
         auto* canvas = root->AddComponent<Canvas>();
-        canvas->SetReferenceResolution({1920.0f, 1080.0f});
-        canvas->SetMatchWidthOrHeight(1.0f);
+        canvas->SetReferenceResolution(ReferenceSize);
+        // The whole reference rectangle stays on the screen in portrait too; a landscape screen matches
+        // its height.
+        canvas->SetMatchMode(Canvas::ScreenMatchMode::Expand);
         canvas->SetSortingOrder(100);
         auto* manager = root->AddComponent<UIManager>();
 

@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/TextLabel.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -48,6 +49,14 @@ void UIManager::Start() {
     // straight from the command line); setting it up again for the world map would hide that play's
     // box and pause button and drop its result listeners.
     if (!isSetUp) SetUICanvas(SceneType::WorldMap);
+}
+
+void UIManager::LateUpdate() {
+    if (!additionalText) return;
+    const bool isCovered = SuccessUI::Ins()->IsActive() || DefeatUI::Ins()->IsActive();
+    engine::GameObject* hint = additionalText->GetGameObject();
+    if (auto* image = hint->GetComponent<engine::Image>()) image->SetEnabled(!isCovered);
+    if (auto* label = hint->GetComponent<engine::TextLabel>()) label->SetEnabled(!isCovered);
 }
 
 void UIManager::SetUICanvas(SceneType sceneType) {
@@ -112,6 +121,11 @@ void UIManager::SetAdditionalText(const std::string& key, bool isPlayAnim, bool 
     additionalText->TextChange(key);
     engine::GameObject* object = additionalText->GetGameObject();
     object->SetActive(true);
+    if (additionalTextArea) {
+        const float edge = isUpper ? 1.0f : 0.0f;
+        additionalTextArea->SetAnchors({0.5f, edge}, {0.5f, edge});
+        additionalTextArea->SetPivot({0.5f, edge});
+    }
     if (auto* rect = object->GetComponent<engine::RectTransform>())
         rect->SetAnchoredPosition({0.0f, isUpper ? additionalTextHeight : -additionalTextHeight});
     if (isPlayAnim) {

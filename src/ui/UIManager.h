@@ -56,6 +56,9 @@ public:
     // Set on the template.
     engine::Ref<engine::GameObject> fadePanel;    // full-screen image of the fade to black
     engine::Ref<TextChanger> additionalText;      // the hint; its object also has a clip player and a rectangle
+    // The reference-sized rectangle the hint is placed in. It is held against the edge the hint is shown at,
+    // so that on a screen taller than the reference the hint keeps its distance from that edge.
+    engine::Ref<engine::RectTransform> additionalTextArea;
     engine::Ref<engine::GameObject> pauseButton;  // the on-screen pause button
     engine::Ref<engine::ClipPlayer> missAnimation; // the miss flash; its child images are the flash
 
@@ -91,6 +94,9 @@ protected:
     // Registers the pause menu hidden, so that it swallows no press before it is first opened.
     void Initialize() override;
     void Start() override;
+    // While a result panel is shown, the hint is not drawn (it would show around the panel's boxes); it
+    // stays set, so that it is drawn again once the panel is gone (a retry, or the pause menu over it).
+    void LateUpdate() override;
 
 private:
     void FadePanelOff();

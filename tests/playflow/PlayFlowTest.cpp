@@ -3,11 +3,13 @@
 #include "chart/NoteParams.h"
 #include "core/InputManager.h"
 #include "music/MusicManager.h"
+#include "persistence/TextChanger.h"
 #include "ui/DefeatUI.h"
 #include "ui/PauseUI.h"
 #include "ui/SuccessUI.h"
 #include "ui/UIManager.h"
 
+#include "engine/TextLabel.h"
 #include "engine/Time.h"
 
 using namespace playflow;
@@ -171,6 +173,24 @@ TEST_F(PlayFlowTest, DefeatOfATutorialOrInStar3ModeShowsNoHeartRate) {
     StartPlay();
     ASSERT_TRUE(RunUntilResult(5000));
     EXPECT_FALSE(orbeat::DefeatUI::Ins()->heartRateLine->ActiveSelf());
+}
+
+TEST_F(PlayFlowTest, TheTutorialHintGivesWayToTheDefeatPanelAndComesBackForTheRetry) {
+    Select(TrackType::Tutorial, 2, Quarters(4));
+    StartPlay();
+    Frames(2);
+    orbeat::TextChanger* hint = orbeat::UIManager::Ins()->additionalText.Get();
+    ASSERT_NE(hint, nullptr);
+    auto* label = hint->GetComponent<engine::TextLabel>();
+    EXPECT_EQ(hint->Key(), "PL_Tuto2");
+    EXPECT_TRUE(hint->GetGameObject()->ActiveInHierarchy() && label->Enabled());
+    ASSERT_TRUE(RunUntilResult(5000));
+    EXPECT_FALSE(label->Enabled()); // the defeat panel is up: its boxes alone
+    backend.Script().KeyAtFrame(engine::Time::FrameCount() + 2, engine::KeyCode::Space);
+    Frames(5);
+    ASSERT_TRUE(Flow().IsRetry());
+    EXPECT_TRUE(hint->GetGameObject()->ActiveInHierarchy() && label->Enabled());
+    EXPECT_EQ(hint->Key(), "PL_Tuto2");
 }
 
 TEST_F(PlayFlowTest, HomeAfterADefeatSavesNothingMore) {

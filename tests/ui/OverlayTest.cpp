@@ -14,8 +14,12 @@
 #include "engine/Button.h"
 #include "engine/ClipPlayer.h"
 #include "engine/Image.h"
+#include "engine/Screen.h"
 #include "engine/TextLabel.h"
 #include "engine/Transform.h"
+
+#include <functional>
+#include <vector>
 
 using namespace orbeat;
 
@@ -62,7 +66,7 @@ TEST_F(OverlayTest, OneOverlayIsMadeAndItSurvivesSceneLoads) {
 }
 
 TEST_F(OverlayTest, TheTemplateWiresEveryReferenceThePanelsRead) {
-    EXPECT_TRUE(ui->fadePanel && ui->additionalText && ui->pauseButton && ui->missAnimation);
+    EXPECT_TRUE(ui->fadePanel && ui->additionalText && ui->additionalTextArea && ui->pauseButton && ui->missAnimation);
     SuccessUI* success = SuccessUI::Ins();
     EXPECT_TRUE(success->successUIPanel && success->topRect && success->bottomRect && success->perfectCountText &&
                 success->lateCountText && success->earlyCountText && success->tooLateCountText && success->tooEarlyCountText &&
@@ -195,6 +199,63 @@ TEST_F(OverlayTest, TheHintSitsAtTheTopOrTheBottomInTheCurrentLanguage) {
     EXPECT_FALSE(hint->ActiveSelf());
     EXPECT_FALSE(clip->IsPlaying());
     EXPECT_EQ(hint->GetTransform()->LocalScale(), engine::Vector3::One());
+}
+
+TEST_F(OverlayTest, TheHintKeepsItsDistanceFromItsEdgeOnAWideOrATallScreen) {
+    struct Case {
+        int width, height;
+        bool isUpper;
+        float fromEdge; // screen pixels from the hint's centre to the edge it is shown at
+    };
+    // 114 canvas units from the edge: 540 of half the reference height less 426; 2/3 or 3/8 pixel a unit.
+    for (const Case& c : {Case{1280, 720, true, 76.0f}, Case{1280, 720, false, 76.0f}, Case{720, 1280, true, 42.75f},
+                          Case{720, 1280, false, 42.75f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.isUpper ? " top" : " bottom"));
+        engine::Screen::SetSizeFromBackend(c.width, c.height);
+        ui->SetAdditionalText("PL_Tuto0M", false, c.isUpper);
+        const engine::Vector2 centre = ScreenCenter(ui->additionalText->GetGameObject());
+        EXPECT_NEAR(c.isUpper ? static_cast<float>(c.height) - centre.y : centre.y, c.fromEdge, 0.01f);
+        EXPECT_NEAR(centre.x, static_cast<float>(c.width) * 0.5f, 0.01f);
+    }
+    engine::Screen::SetSizeFromBackend(1280, 720);
+}
+
+TEST_F(OverlayTest, AResultPanelCoversTheHintUntilItIsGone) {
+    isPlayFlowPresent = true;
+    ui->SetUICanvas(SceneType::Play);
+    engine::GameObject* hint = ui->additionalText->GetGameObject();
+    auto isDrawn = [hint] {
+        return hint->ActiveInHierarchy() && hint->GetComponent<engine::Image>()->Enabled() &&
+               hint->GetComponent<engine::TextLabel>()->Enabled();
+    };
+    ui->SetAdditionalText("PL_Tuto0M", false, true);
+    Frames(1);
+    EXPECT_TRUE(isDrawn());
+    struct Case {
+        const char* panel;
+        std::function<void()> play;
+    };
+    const std::vector<Case> cases{{"success", [] { SuccessUI::Ins()->Play(3, 0, 0, 0, 0, 5, false); }},
+                                  {"defeat", [] { DefeatUI::Ins()->Play(0, 0, 4, 0, false, false, 0.0f, 0.0f); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        c.play();
+        Frames(1);
+        EXPECT_FALSE(isDrawn());
+        EXPECT_TRUE(hint->ActiveSelf()); // still set, with its text
+        // The pause menu hides the panel, and the hint is drawn with the menu.
+        ui->PauseButtonClick();
+        Frames(1);
+        EXPECT_TRUE(isDrawn());
+        PauseUI::Ins()->BackButtonClick();
+        Frames(2);
+        EXPECT_FALSE(isDrawn());
+        // A retry puts the panel away and brings the hint back as it was.
+        ui->ResetToPlayReadyState(true);
+        Frames(1);
+        EXPECT_TRUE(isDrawn());
+        EXPECT_EQ(HintText(), "Tap the screen or press any key on the beat, just as each stone reaches you.");
+    }
 }
 
 TEST_F(OverlayTest, TheMissFlashPlaysFromItsStartAndAResetClearsIt) {
