@@ -220,6 +220,50 @@ TEST_F(OverlayTest, TheHintKeepsItsDistanceFromItsEdgeOnAWideOrATallScreen) {
     engine::Screen::SetSizeFromBackend(1280, 720);
 }
 
+TEST_F(OverlayTest, TheOverlayStaysOnTheScreenAndClearOfThePlayInfoBoxInAnyShape) {
+    ui->SetUICanvas(SceneType::Play);
+    ui->SetAdditionalText("PL_Tuto0M", false, true);
+    auto placed = [](const engine::GameObject* object) {
+        engine::RectTransform::Placement placement;
+        EXPECT_TRUE(object->GetComponent<engine::RectTransform>()->ScreenPlacement(placement));
+        return placement.rect;
+    };
+    auto inside = [](const engine::Rect& rect, float width, float height) {
+        return rect.x >= -0.01f && rect.y >= -0.01f && rect.Max().x <= width + 0.01f && rect.Max().y <= height + 0.01f;
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+    };
+    struct Item {
+        const char* name;
+        const engine::GameObject* object;
+    };
+    const std::vector<Item> items{{"hint", ui->additionalText->GetGameObject()},
+                                  {"pause button", ui->pauseButton.Get()},
+                                  {"pause box", PauseUI::Ins()->pauseBox->GetGameObject()},
+                                  {"success prompt", SuccessUI::Ins()->goHomeTextObj.Get()},
+                                  {"defeat prompt", DefeatUI::Ins()->retryTextObj.Get()}};
+    const engine::GameObject* infoBox = PlayInfoBox::Ins()->GetGameObject();
+    struct Screen {
+        int width, height;
+    };
+    for (const Screen screen : {Screen{1280, 720}, Screen{720, 1280}, Screen{1024, 768}, Screen{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        engine::Screen::SetSizeFromBackend(screen.width, screen.height);
+        const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+        const engine::Rect box = placed(infoBox);
+        EXPECT_TRUE(inside(box, w, h));
+        for (const Item& item : items) {
+            SCOPED_TRACE(item.name);
+            const engine::Rect rect = placed(item.object);
+            EXPECT_TRUE(inside(rect, w, h));
+            EXPECT_FALSE(overlap(rect, box));
+        }
+        EXPECT_FALSE(overlap(placed(items[0].object), placed(items[1].object))); // hint and pause button
+    }
+    engine::Screen::SetSizeFromBackend(1280, 720);
+}
+
 TEST_F(OverlayTest, AResultPanelCoversTheHintUntilItIsGone) {
     isPlayFlowPresent = true;
     ui->SetUICanvas(SceneType::Play);
