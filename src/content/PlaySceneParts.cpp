@@ -3,6 +3,7 @@
 #include "content/JudgementMarks.h"
 #include "content/PlayCameraLens.h"
 #include "play/Composer.h"
+#include "play/HeartDisplayPlacement.h"
 
 #include "engine/AnimationClip.h"
 #include "engine/Camera.h"
@@ -94,20 +95,23 @@ Composer* PlaySceneParts::BuildJudge(engine::Transform* motherPlanet) {
     composer->emptyHeart = HeartMesh("EmptyHeart", {0.3f, 0.3f, 0.38f, 1.0f}, heartWidth);
     const auto heartMaterial = engine::Material::Create("Heart", Color::White());
     heartMaterial->SetEmission({0.12f, 0.1f, 0.1f, 1.0f});
+    // The display stands at the character's feet, turned like the camera's node so that the hearts face the
+    // player; its row hops between places beside the character so that it never covers the path.
     GameObject* hearts = GameObject::Create("Hearts", cameraParent);
     hearts->GetTransform()->SetLocalPosition({heartsSide, heartsHeight, 0.0f});
-    // Turned like the camera's node, so that the hearts face the player.
-    hearts->GetTransform()->SetLocalEulerAngles({45.0f, 0.0f, 0.0f});
+    const engine::Quaternion facing = engine::Quaternion::Euler(45.0f, 0.0f, 0.0f);
+    hearts->GetTransform()->SetLocalRotation(facing);
+    GameObject* row = GameObject::Create("HeartRow", hearts);
     const float spacing = heartWidth * 1.3f;
     for (int i = 0; i < 3; ++i) {
-        GameObject* heart = GameObject::Create("Heart" + std::to_string(i), hearts);
+        GameObject* heart = GameObject::Create("Heart" + std::to_string(i), row);
         heart->GetTransform()->SetLocalPosition({spacing * static_cast<float>(i - 1), 0.0f, 0.0f});
         auto* filter = heart->AddComponent<engine::MeshFilter>();
         filter->SetSharedMesh(composer->filledHeart);
         heart->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(heartMaterial);
         composer->playerHearts[static_cast<size_t>(i)] = filter;
     }
-    GameObject* text = GameObject::Create("AddHeartText", hearts);
+    GameObject* text = GameObject::Create("AddHeartText", row);
     text->GetTransform()->SetLocalPosition({spacing * 1.5f + 0.04f, 0.0f, -0.05f});
     auto* label = text->AddComponent<engine::TextLabel>();
     label->SetFontSize(34.0f);
@@ -115,6 +119,20 @@ Composer* PlaySceneParts::BuildJudge(engine::Transform* motherPlanet) {
     text->SetActive(false);
     composer->heartsParentObj = hearts;
     composer->addHeartText = label;
+
+    auto* placement = row->AddComponent<HeartDisplayPlacement>();
+    placement->playCamera = lens->GetComponent<engine::Camera>();
+    const float halfRow = spacing + heartWidth * 0.6f;
+    placement->boxMin = {-halfRow, -heartWidth * 0.6f};
+    placement->boxMax = {halfRow, heartWidth * 0.6f};
+    placement->text = label;
+    placement->textReach = heartTextReach;
+    // Up to the right of the character, up to the left, beside its feet on the right, then level with its
+    // knees on either side; given from the character's feet in the camera rig's frame.
+    const engine::Quaternion unturn = engine::Quaternion::Inverse(facing);
+    for (const Vector3& place : {Vector3(1.2f, 2.4f, 0.0f), Vector3(-1.45f, 2.4f, 0.0f), Vector3(1.6f, 0.0f, -1.0f),
+                                 Vector3(-2.6f, 1.0f, 0.0f), Vector3(2.2f, 1.0f, 0.0f)})
+        placement->places.push_back(unturn * place);
 
     composer->perfectMesh = JudgementMarks::Perfect();
     composer->earlyMesh = JudgementMarks::Early();

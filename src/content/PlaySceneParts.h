@@ -17,11 +17,13 @@ public:
     // Builds the judge and its rigs at the scene root; the stones ride on motherPlanet.
     static Composer* BuildJudge(engine::Transform* motherPlanet);
 
-    // Local placement of the heart display beside the character, before the base position is applied.
-    static constexpr float heartsHeight = 2.4f;
-    static constexpr float heartsSide = 1.2f;
-    // Width of one heart of the display, world units.
+    // Local placement of the heart display, before the base position is applied: at the character's feet
+    // (its row of hearts stands at places beside the character).
+    static constexpr float heartsHeight = 0.0f;
+    static constexpr float heartsSide = 0.0f;
+    // Width of one heart of the display, and how far the "+{0}" text reaches right of the hearts, world units.
     static constexpr float heartWidth = 0.2f;
+    static constexpr float heartTextReach = 0.5f;
     // How much steeper than the judge's 45 degrees the play camera looks down, degrees.
     static constexpr float cameraTilt = 6.0f;
 };

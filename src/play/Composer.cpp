@@ -191,6 +191,7 @@ void Composer::NoteDequeue() {
     StartRoutine(SuccessCharacterRotate(), successCharacterRotateName);
     StartRoutine(SuccessCameraMove(), successCameraMoveName);
     StartRoutine(SuccessEnd(), successEndName);
+    StartRoutine(SuccessMarksAway(), successMarksAwayName);
     upcomingNoteParams.Reset();
     Music().OnBeatImpulseEvent.Clear();
     if (playFlow.successUIOn) playFlow.successUIOn(perfectCount, lateCount, earlyCount, tooLateCount, tooEarlyCount);
@@ -524,6 +525,28 @@ engine::Routine Composer::SuccessEnd() {
     }
     co_await waitForHalfSeconds;
     StopMotion();
+}
+
+// The camera comes down to the character, where the marks of the last stones would stand huge in front of
+// the success panel: they shrink into their stones and are switched off. The counts are already made.
+engine::Routine Composer::SuccessMarksAway() {
+    std::vector<std::pair<engine::Ref<engine::Transform>, Vector3>> marks;
+    for (const engine::Ref<NoteParams>& note : NoteParams::noteList)
+        if (const NoteParams* actor = note.Get())
+            if (engine::GameObject* mark = actor->Detection(); mark && mark->ActiveSelf())
+                marks.emplace_back(mark->GetTransform(), mark->GetTransform()->LocalScale());
+    for (float time = 0.0f; time < marksAwaySeconds; time += engine::Time::DeltaTime()) {
+        const float left = 1.0f - time / marksAwaySeconds;
+        for (const auto& [mark, scale] : marks)
+            if (engine::Transform* node = mark.Get()) node->SetLocalScale(scale * (left * left));
+        co_await engine::NextFrame{};
+    }
+    for (const auto& [mark, scale] : marks) {
+        engine::Transform* node = mark.Get();
+        if (!node) continue;
+        node->GetGameObject()->SetActive(false);
+        node->SetLocalScale(scale);
+    }
 }
 
 engine::Routine Composer::DefeatEnd() {

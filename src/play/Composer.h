@@ -109,7 +109,10 @@ public:
     static constexpr const char* successCharacterRotateName = "SuccessCharacterRotate";
     static constexpr const char* successCameraMoveName = "SuccessCameraMove";
     static constexpr const char* successEndName = "SuccessEnd";
+    static constexpr const char* successMarksAwayName = "SuccessMarksAway";
     static constexpr const char* defeatEndName = "DefeatEnd";
+    // How long the judgement marks take to shrink away once the last note is taken, seconds of scaled time.
+    static constexpr float marksAwaySeconds = 0.2f;
 
 protected:
     void Awake() override;
@@ -161,6 +164,7 @@ private:
     engine::Routine SuccessCharacterRotate();
     engine::Routine SuccessCameraMove();
     engine::Routine SuccessEnd();
+    engine::Routine SuccessMarksAway();
     engine::Routine DefeatEnd();
     void MaterialChangeToFade();
     bool ChangeConnectLineMaterialIfExist(NoteParams* validParent, NoteParams* validSetParent);

@@ -14,15 +14,17 @@ TEST_F(PlayTest, PressesWhenTheNotesAreHeardArePerfectAndTheLastOneClearsTheStag
     Start(Plain(fourBeats));
     ASSERT_NO_FATAL_FAILURE();
     for (int32_t t : fourBeats) PressAt(SecondsOf(t));
-    RunUntil(SecondsOf(4800) + 0.5);
-
-    EXPECT_EQ(composer->PerfectCount(), 4);
-    EXPECT_EQ(composer->EarlyCount() + composer->LateCount() + composer->TooEarlyCount() + composer->TooLateCount(), 0);
+    // Just after the last press, before the marks leave with the success sequence.
+    RunUntil(SecondsOf(4800) + 0.05);
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(MarkOf(i), composer->perfectMesh) << i;
         EXPECT_TRUE(Note(i).Detection()->ActiveSelf()) << i;
         EXPECT_TRUE(Note(i).isStop) << i;
     }
+    RunUntil(SecondsOf(4800) + 0.5);
+
+    EXPECT_EQ(composer->PerfectCount(), 4);
+    EXPECT_EQ(composer->EarlyCount() + composer->LateCount() + composer->TooEarlyCount() + composer->TooLateCount(), 0);
     EXPECT_EQ(InfoBoxCount(), "4");
     ASSERT_EQ(log.successCalls, 1);
     EXPECT_EQ(log.successCounts, (std::vector<int>{4, 0, 0, 0, 0}));

@@ -119,6 +119,40 @@ TEST_F(PlayTest, SuccessTurnsTheCharacterPullsTheCameraBackAndShrinksTheHearts) 
     EXPECT_EQ(composer->RunningRoutineCount(), 0u); // the glide is stopped once the hearts have arrived
 }
 
+// Seen from the camera's place in front of the character the marks of the last stones would stand huge under
+// the success panel: they shrink away in a fifth of a second, and the counts stay as judged.
+TEST_F(PlayTest, SuccessShrinksTheJudgementMarksAwayAndKeepsTheCounts) {
+    Track();
+    Start(Plain({1920, 2880, 3840}));
+    ASSERT_NO_FATAL_FAILURE();
+    PressAt(SecondsOf(1920));
+    PressAt(SecondsOf(2880) - 0.07);
+    PressAt(SecondsOf(3840));
+    RunUntil(SecondsOf(2880) + 0.05);
+    ASSERT_TRUE(Note(1).Detection()->ActiveSelf());
+    ASSERT_TRUE(Note(2).Detection()->ActiveSelf());
+    const Vector3 markScale = Note(1).Detection()->GetTransform()->LocalScale();
+    while (composer->UpcomingNoteParams()) engine.RunFrame();
+    ASSERT_EQ(log.successCalls, 1);
+    EXPECT_EQ(log.successCounts, (std::vector<int>{2, 0, 1, 0, 0}));
+    EXPECT_EQ(MarkOf(2), composer->earlyMesh) << "the marks keep their judgement while they go";
+
+    RunFor(0.1);
+    for (int i = 1; i < Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Note(i).Detection()->ActiveSelf());
+        EXPECT_LT(Note(i).Detection()->GetTransform()->LocalScale().x, markScale.x * 0.5f);
+    }
+    RunFor(Composer::marksAwaySeconds);
+    for (int i = 0; i < Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Note(i).Detection()->ActiveSelf());
+        EXPECT_EQ(Note(i).Detection()->GetTransform()->LocalScale(), markScale);
+    }
+    EXPECT_EQ(composer->PerfectCount(), 2);
+    EXPECT_EQ(composer->EarlyCount(), 1);
+}
+
 TEST_F(PlayTest, DefeatFadesTheLastStoneAndTheHeartsThenTheCharacterFallsForFiveSeconds) {
     Track();
     Start(Plain({1920, 3840, 5760, 7680, 9600}));
