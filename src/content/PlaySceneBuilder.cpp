@@ -53,7 +53,7 @@ std::shared_ptr<engine::Mesh> CountMesh(const std::string& name, const std::vect
         Vector3 at;
         Vector3 size;
     };
-    constexpr float w = 0.5f, h = 0.45f, t = 0.13f, advance = 0.85f;
+    constexpr float w = 0.54f, h = 0.45f, t = 0.17f, advance = 0.92f;
     const Segment parts[7] = {
         {{0, 2 * h, 0}, {w, t, t}},       {{w / 2, h, 0}, {t, 2 * h - t, t}}, {{w / 2, -h, 0}, {t, 2 * h - t, t}},
         {{0, -2 * h, 0}, {w, t, t}},      {{-w / 2, -h, 0}, {t, 2 * h - t, t}}, {{-w / 2, h, 0}, {t, 2 * h - t, t}},
