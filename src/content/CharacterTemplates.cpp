@@ -3,8 +3,10 @@
 #include "content/ModelParts.h"
 #include "content/TriggerMotionController.h"
 #include "core/StaticVariables.h"
+#include "play/CharacterShadow.h"
 
 #include "engine/Animator.h"
+#include "engine/GroundShadow.h"
 #include "engine/Mathf.h"
 #include "engine/MeshBuilder.h"
 #include "engine/Resources.h"
@@ -325,6 +327,12 @@ engine::GameObject* BuildCharacter(const Look& look) {
     const auto leg = LegMesh(look);
     engine::GameObject* legLNode = ModelParts::Node("LegL", hipsNode, {-0.08f, 0.0f, 0.0f}, leg, material);
     engine::GameObject* legRNode = ModelParts::Node("LegR", hipsNode, {0.08f, 0.0f, 0.0f}, leg, material);
+
+    engine::GameObject* shadowNode = engine::GameObject::Create("Shadow", root);
+    auto* shadow = shadowNode->AddComponent<engine::GroundShadow>();
+    auto* follower = shadowNode->AddComponent<CharacterShadow>();
+    shadow->SetRadius(follower->radius);
+    shadow->SetStrength(follower->strength);
 
     auto controller = std::make_unique<TriggerMotionController>();
     for (engine::GameObject* part : {hipsNode, torsoNode, headNode, armLNode, armRNode, legLNode, legRNode})

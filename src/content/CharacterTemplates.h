@@ -12,7 +12,8 @@ namespace orbeat {
 // "Characters/HiphopBoy"): small low-poly figures, each told apart at a glance by hair, hat and clothes, also
 // from behind where the play camera sees them. Each has a trigger animator whose motions answer every
 // character trigger of the game (the dances follow "bPM"), and a kinematic rigid body without world gravity
-// that the defeat fall lets loose. They face +z and stand with their feet at their origin.
+// that the defeat fall lets loose, and a soft round shadow on the stone under their feet (CharacterShadow).
+// They face +z and stand with their feet at their origin.
 class CharacterTemplates {
 public:
     static void Register();

@@ -1,5 +1,6 @@
 #include "content/PlaySceneParts.h"
 
+#include "content/CharacterTemplates.h"
 #include "content/JudgementMarks.h"
 #include "content/PlayCameraLens.h"
 #include "play/Composer.h"
@@ -32,17 +33,6 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-
-// The little jump of the character's container on a hit: up and back down in a quarter second.
-engine::AnimationClip JumpClip() {
-    engine::AnimationClip clip;
-    clip.name = "HitJump";
-    clip.length = 0.25f;
-    clip.sample = [](engine::Transform& node, float time) {
-        node.SetLocalPosition({0.0f, 0.25f * std::sin(time / 0.25f * 3.14159265f), 0.0f});
-    };
-    return clip;
-}
 
 // A heart in the xy plane facing −z, width wide, on a pale rim that keeps it readable over dark skies.
 std::shared_ptr<engine::Mesh> HeartMesh(const char* name, Color color, float width) {
@@ -87,7 +77,7 @@ Composer* PlaySceneParts::BuildJudge(engine::Transform* motherPlanet) {
     GameObject* playerParent = GameObject::Create("PlayerParent", planet);
     GameObject* container = GameObject::Create("PlayerAddAnim", playerParent);
     auto* jump = container->AddComponent<engine::ClipPlayer>();
-    jump->AddClip(JumpClip());
+    jump->AddClip(CharacterTemplates::JumpClip());
     composer->playerParentTrans = playerParent->GetTransform();
     composer->playerAddAnim = jump;
 

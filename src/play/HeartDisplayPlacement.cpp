@@ -192,15 +192,16 @@ int HeartDisplayPlacement::ChooseGoal() const {
 
 void HeartDisplayPlacement::LateUpdate() {
     if (places.empty() || !playCamera || !GetTransform()->Parent()) return;
-    const int wanted = ChooseGoal();
     engine::Transform& row = *GetTransform();
     if (!placed) {
-        place = wanted;
+        place = goal = ChooseGoal();
         shown = 1.0f;
         row.SetLocalPosition(PositionOf(place));
         placed = true;
+    } else if (++framesSinceLook >= framesBetweenLooks) {
+        framesSinceLook = 0;
+        goal = ChooseGoal();
     }
-    goal = wanted;
     const float step = hopSeconds > 0.0f ? engine::Time::DeltaTime() / hopSeconds : 1.0f;
     if (goal != place) {
         shown -= step;

@@ -46,6 +46,9 @@ public:
     // is kept clear.
     static constexpr int lookAhead = 32;
     static constexpr int sweptNotes = 3;
+    // The row looks again at what the camera shows every this many frames (the path moves slowly against
+    // that, and a look costs a projection of every stone in sight).
+    static constexpr int framesBetweenLooks = 6;
 
 protected:
     void Start() override;
@@ -60,6 +63,7 @@ private:
     int goal = 0;
     float shown = 1.0f;
     bool placed = false;
+    int framesSinceLook = 0;
 };
 
 } // namespace orbeat
