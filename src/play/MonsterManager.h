@@ -25,24 +25,15 @@ public:
     float velocityUp = 0.0f;
 
     // Knocks monster off: fires its die trigger, draws the sideways angle in [−30°, 30°] from the shared
-    // generator, throws its rigid body along its throw axis (ThrowAxis) turned by that angle about its up
-    // axis (plus its up axis × velocityUp) and starts its fall. A monster without a rigid body is hidden at
-    // once.
+    // generator, throws its rigid body backwards along the monster's own axes turned by that angle (plus
+    // its up axis × velocityUp) and starts its fall. A monster without a rigid body is hidden at once.
     void MonsterDieAction(engine::GameObject* monster);
-    // The level axis, in the monster's own frame, that the knock-off throws it along: of its four level
-    // axes (backwards first), the one that leads farthest from the stones where the path goes next
-    // (pathAhead notes: where they will stand and the side they come in from) and from the play camera, so that the monster never flies over the path ahead nor
-    // across the camera's view of the stone it stood on and that stone's mark. Straight backwards for a
-    // monster that stands on no note.
-    engine::Vector3 ThrowAxis(const engine::GameObject& monster) const;
     // Stops every running fall (a retry does so before the old notes go).
     void StopAll();
 
     static constexpr const char* monsterFallingName = "MonsterFalling";
     // Length of a fall, seconds of scaled time; the monster is hidden at its end.
     static constexpr float fallSeconds = 5.0f;
-    // Notes after the monster's own whose stones the throw keeps away from.
-    static constexpr int pathAhead = 5;
 
 protected:
     void Awake() override;
