@@ -48,11 +48,8 @@ constexpr float advance = 1.1f;
 constexpr float spaceAdvance = 0.7f;
 constexpr float lineGap = 0.45f;
 constexpr float strokeWidth = 0.3f;
-constexpr float outlineWidth = 0.5f;
+constexpr float outlineWidth = 0.6f;
 constexpr float scale = JudgementMarks::letterHeight / glyphHeight;
-// The letters are a little narrower than they are drawn on the grid, so that the marks of the stones of a
-// sideways run (one unit apart) stand apart instead of running into one word.
-constexpr float condense = 0.86f;
 
 float LineWidth(const std::string& line) {
     float width = 0.0f;
@@ -68,7 +65,7 @@ void AddStrokes(engine::MeshBuilder& mesh, const std::vector<Stroke>& strokes, V
     for (const Stroke& stroke : strokes) {
         for (size_t i = 0; i < stroke.size(); ++i) {
             const Vector2 p = stroke[i] + origin;
-            mesh.SetPlacement(engine::Matrix4x4::Scale({scale * condense, scale, scale}) *
+            mesh.SetPlacement(engine::Matrix4x4::Scale({scale, scale, scale}) *
                               engine::Matrix4x4::Translate({p.x, y, p.y}));
             mesh.AddCylinder(w * 0.5f, height, 10);
             if (i + 1 == stroke.size()) continue;
@@ -78,7 +75,7 @@ void AddStrokes(engine::MeshBuilder& mesh, const std::vector<Stroke>& strokes, V
             const float length = along.Magnitude();
             if (length < 1e-4f) continue;
             const engine::Quaternion turn = engine::Quaternion::LookRotation(along / length, Vector3::Up());
-            mesh.SetPlacement(engine::Matrix4x4::Scale({scale * condense, scale, scale}) *
+            mesh.SetPlacement(engine::Matrix4x4::Scale({scale, scale, scale}) *
                               engine::Matrix4x4::TRS((from + to) * 0.5f, turn, Vector3::One()));
             mesh.AddBox({w, height, length});
         }

@@ -19,8 +19,9 @@ public:
     static std::shared_ptr<engine::Mesh> TooEarly();
     static std::shared_ptr<engine::Mesh> TooLate();
 
-    // Height of one line of letters, world units.
-    static constexpr float letterHeight = 0.16f;
+    // Height of one line of letters, world units: small enough that the marks of the stones of a sideways
+    // run (one unit apart) stand apart instead of running into one word.
+    static constexpr float letterHeight = 0.145f;
 
     // A mark of the given lines (capital letters and spaces of the marks' words), top line first.
     static std::shared_ptr<engine::Mesh> Build(const std::string& name, const std::string& top,

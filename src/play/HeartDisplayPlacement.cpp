@@ -152,10 +152,6 @@ float Clearance(const Box& row, const std::vector<Box>& obstacles) {
 
 } // namespace
 
-void HeartDisplayPlacement::Start() {
-    if (!places.empty()) GetTransform()->SetLocalPosition(places.front());
-}
-
 Vector3 HeartDisplayPlacement::PositionOf(int index) const {
     return index >= 0 && index < static_cast<int>(places.size()) ? places[static_cast<size_t>(index)] : Vector3::Zero();
 }

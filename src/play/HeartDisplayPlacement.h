@@ -13,7 +13,7 @@ namespace orbeat {
 
 // Keeps the row of hearts where it covers neither the path nor the character, wherever the path turns.
 // Sits on the row, a child of the judge's heart display (which the judge places beside the character and
-// moves in the end sequences). In every late step it looks through the play camera at the stones still to
+// moves in the end sequences). Every few late steps it looks through the play camera at the stones still to
 // come (where they are, where they will stand and, for the next few, the way between), the stones just
 // played with their marks, the character, and the row at each of its places. The row stays at its place
 // while that is clear; otherwise it hops (shrinks away, moves, grows back) to the clearest place, so that
@@ -51,7 +51,6 @@ public:
     static constexpr int framesBetweenLooks = 6;
 
 protected:
-    void Start() override;
     void LateUpdate() override;
 
 private:

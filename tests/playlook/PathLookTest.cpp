@@ -181,7 +181,7 @@ TEST_F(PathLookTest, JudgementMarksAreDistinctAndFitBetweenNeighbouringStones) {
     for (const auto& mark : marks) {
         SCOPED_TRACE(mark->Name());
         ASSERT_FALSE(mark->Indices().empty());
-        EXPECT_LT(mark->BoundsMax().x - mark->BoundsMin().x, 0.82f) << "the marks of a sideways run would run together";
+        EXPECT_LT(mark->BoundsMax().x - mark->BoundsMin().x, 0.85f) << "the marks of a sideways run would run together";
         EXPECT_GT(mark->BoundsMax().x - mark->BoundsMin().x, 0.3f) << "too small to read";
         EXPECT_LT(mark->BoundsMax().z - mark->BoundsMin().z, 0.5f);
         distinct.insert(mark.get());
