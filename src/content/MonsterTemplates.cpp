@@ -138,6 +138,11 @@ void Bounce(Pose& parts, float phase, float height, float sway) {
 engine::GameObject* BuildMonster(const std::string& kind) {
     const Look look = LookOf(kind);
     engine::GameObject* root = engine::GameObject::Create("Monster_" + kind);
+    // The monster's own front (+z) is where its face is, and it stands turned half round on its stone,
+    // looking at the player: so the knock-off, which throws a monster backwards, sends it away from the
+    // camera rather than across the stone the character lands on and at the camera.
+    const engine::Quaternion halfTurn = engine::Quaternion::AngleAxis(180.0f, Vector3::Up());
+    root->GetTransform()->SetLocalRotation(halfTurn);
     root->AddComponent<Monster>();
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->SetKinematic(true);
@@ -150,6 +155,7 @@ engine::GameObject* BuildMonster(const std::string& kind) {
     if (kind == "Triplet") {
         for (int i = -1; i <= 1; ++i) NoteHead(head, {0.2f * i, look.radius, 0.0f}, look.radius, look.body);
         model = ModelParts::Node("Model", root, Vector3::Zero(), head.Build("MonsterHeads"), material);
+        model->GetTransform()->SetLocalRotation(halfTurn);
         MeshBuilder beam(engine::Shading::Flat);
         beam.SetColor(Darker(look.body, 0.55f));
         for (int i = -1; i <= 1; ++i)
@@ -160,6 +166,7 @@ engine::GameObject* BuildMonster(const std::string& kind) {
         NoteHead(head, {0.0f, look.radius, 0.0f}, look.radius, look.body);
         if (kind == "EighthDot") head.SetColor(Darker(look.body, 0.7f)).SetPlacement(ModelParts::At({0.42f, 0.14f, 0.0f})).AddSphere(0.07f, 12, 8);
         model = ModelParts::Node("Model", root, Vector3::Zero(), head.Build("MonsterHead"), material);
+        model->GetTransform()->SetLocalRotation(halfTurn);
         if (kind == "Question")
             accent = ModelParts::Node("Accent", model, {0.0f, look.radius * 1.7f, 0.0f}, QuestionMark(Darker(look.body, 0.6f)), material);
         else if (kind == "Freeze")
@@ -195,8 +202,8 @@ engine::GameObject* BuildMonster(const std::string& kind) {
         }});
     }
     controller->AddState(State{"Die", 0.6f, Timing::Seconds, Ending::Hold, [](Pose& parts, float phase) {
-        // A dizzy spin, tipping back as the throw carries it away.
-        parts[0].euler = {-35.0f * phase, 540.0f * phase, 0.0f};
+        // A dizzy spin, tipping back (away from its face) as the throw carries it away.
+        parts[0].euler = {35.0f * phase, 540.0f * phase, 0.0f};
         parts[0].scale = {1.0f + 0.15f * phase, 1.0f - 0.2f * phase, 1.0f + 0.15f * phase};
         parts[1].euler = {0.0f, 0.0f, 60.0f * phase};
     }});

@@ -8,7 +8,9 @@ namespace orbeat {
 // note creatures whose look tells their musical length (flags, a dot, three beamed heads, a long stem, a
 // question mark, ice), each with a Monster, a trigger animator that dances at the note's own length from
 // the first beat and plays a tumble on the die trigger, and a kinematic rigid body without world gravity
-// for the knock-off. They face the player (their −z side).
+// for the knock-off. Their face is on their own front (+z) and they stand turned half round (their
+// template's root and model are turned by 180° about up), so that they look at the player and the
+// knock-off's backwards throw carries them away from the camera.
 class MonsterTemplates {
 public:
     static void Register();
