@@ -4,6 +4,7 @@
 #include "engine/Mathf.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/ViewportProjection.h"
 
 #include <cmath>
 
@@ -27,15 +28,7 @@ Matrix4x4 Camera::ProjectionMatrix() const {
     return Matrix4x4::Perspective(fieldOfView, Aspect(), nearPlane, farPlane);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 local = WorldToCameraMatrix().MultiplyPoint(world);
-    const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
-    // Points on the camera plane have no projection; keep them finite.
-    const float z = std::fabs(local.z) < 1e-6f ? 1e-6f : local.z;
-    const float x = local.x / (z * tanHalf * Aspect());
-    const float y = local.y / (z * tanHalf);
-    return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, local.z};
-}
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const { return ViewportProjection(*this).WorldToViewportPoint(world); }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);

@@ -5,16 +5,15 @@
 #include "play/Composer.h"
 
 #include "engine/GameObject.h"
-#include "engine/Mathf.h"
 #include "engine/Matrix4x4.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/TransformMatrix.h"
+#include "engine/ViewportProjection.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace orbeat {
@@ -39,26 +38,6 @@ constexpr Vector3 characterPoints[] = {
     {-0.35f, 1.1f, -0.35f}, {0.35f, 1.1f, -0.35f}, {-0.35f, 1.1f, 0.35f}, {0.35f, 1.1f, 0.35f},
 };
 
-// The play camera as it stands this frame: world points to its viewport (x, y from 0 to 1, z the distance
-// in front of it), as Camera::WorldToViewportPoint gives them.
-class View {
-public:
-    explicit View(const engine::Camera& camera)
-        : worldToCamera(camera.WorldToCameraMatrix()),
-          halfHeight(std::tan(camera.FieldOfView() * engine::Mathf::Deg2Rad * 0.5f)),
-          halfWidth(halfHeight * camera.Aspect()) {}
-    Vector3 Viewport(Vector3 world) const {
-        const Vector3 local = worldToCamera.MultiplyPoint(world);
-        const float z = std::fabs(local.z) < 1e-6f ? 1e-6f : local.z;
-        return {local.x / (z * halfWidth) * 0.5f + 0.5f, local.y / (z * halfHeight) * 0.5f + 0.5f, local.z};
-    }
-
-private:
-    Matrix4x4 worldToCamera;
-    float halfHeight;
-    float halfWidth;
-};
-
 // A rectangle of the viewport; empty until a point in front of the camera is added.
 struct Box {
     Vector2 min{1e9f, 1e9f};
@@ -77,13 +56,13 @@ struct Box {
     }
     // Points given in the frame of localToWorld.
     template <size_t N>
-    void Add(const View& view, const Matrix4x4& localToWorld, const Vector3 (&points)[N]) {
-        for (const Vector3& p : points) Add(view.Viewport(localToWorld.MultiplyPoint(p)));
+    void Add(const engine::ViewportProjection& view, const Matrix4x4& localToWorld, const Vector3 (&points)[N]) {
+        for (const Vector3& p : points) Add(view.WorldToViewportPoint(localToWorld.MultiplyPoint(p)));
     }
 };
 
 // Adds the box of every mesh drawn under root.
-void AddRenderedParts(Box& box, const View& view, const engine::GameObject& root) {
+void AddRenderedParts(Box& box, const engine::ViewportProjection& view, const engine::GameObject& root) {
     for (const engine::MeshRenderer* renderer : root.GetComponentsInChildren<engine::MeshRenderer>()) {
         const engine::MeshFilter* filter = renderer->GetGameObject()->GetComponent<engine::MeshFilter>();
         const engine::Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
@@ -92,14 +71,14 @@ void AddRenderedParts(Box& box, const View& view, const engine::GameObject& root
         const Vector3 low = mesh->BoundsMin(), high = mesh->BoundsMax();
         for (const float x : {low.x, high.x})
             for (const float y : {low.y, high.y})
-                for (const float z : {low.z, high.z}) box.Add(view.Viewport(toWorld.MultiplyPoint({x, y, z})));
+                for (const float z : {low.z, high.z}) box.Add(view.WorldToViewportPoint(toWorld.MultiplyPoint({x, y, z})));
     }
 }
 
 // What the row must not cover: the stones just played with what they show now (a hold's column, a freeze's
 // spring, the mark), the stones to come where they are and where they will stand (for the next few, the
 // whole way between), and the character.
-void CollectObstacles(std::vector<Box>& obstacles, const View& view, const Composer& judge) {
+void CollectObstacles(std::vector<Box>& obstacles, const engine::ViewportProjection& view, const Composer& judge) {
     const int upcoming = judge.UpcomingNoteNumber();
     const StageInfo* info = StageInfo::Ins();
     const int offCount = info ? info->StoneOffCount() : 0;
@@ -159,7 +138,7 @@ Vector3 HeartDisplayPlacement::PositionOf(int index) const {
 int HeartDisplayPlacement::ChooseGoal() const {
     const Composer* judge = Composer::Ins();
     if (!judge || !judge->UpcomingNoteParams()) return -1;
-    const View view(*playCamera);
+    const engine::ViewportProjection view(*playCamera);
     std::vector<Box> obstacles;
     CollectObstacles(obstacles, view, *judge);
     const Matrix4x4 display = engine::LocalToWorldMatrix(*GetTransform()->Parent());
@@ -169,7 +148,7 @@ int HeartDisplayPlacement::ChooseGoal() const {
         const Vector3 at = PositionOf(index);
         Box row;
         for (const float x : {boxMin.x, right})
-            for (const float y : {boxMin.y, boxMax.y}) row.Add(view.Viewport(display.MultiplyPoint(at + Vector3(x, y, 0.0f))));
+            for (const float y : {boxMin.y, boxMax.y}) row.Add(view.WorldToViewportPoint(display.MultiplyPoint(at + Vector3(x, y, 0.0f))));
         return Clearance(row, obstacles);
     };
     if (goal >= 0 && clearanceAt(goal) >= margin) return goal;

@@ -1,4 +1,5 @@
 #include "playflow/PlayFlowFixture.h"
+#include "playlook/ScreenBox.h"
 
 #include "chart/NoteParams.h"
 #include "content/PlaySceneParts.h"
@@ -17,25 +18,7 @@ namespace {
 
 using engine::Vector3;
 using orbeat::NoteParams;
-
-// A rectangle of the play camera's viewport.
-struct ScreenBox {
-    const engine::Camera* camera = engine::Camera::Main();
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    void Add(Vector3 world) {
-        const Vector3 v = camera->WorldToViewportPoint(world);
-        if (v.z <= 0.0f) return;
-        minX = std::min(minX, v.x);
-        minY = std::min(minY, v.y);
-        maxX = std::max(maxX, v.x);
-        maxY = std::max(maxY, v.y);
-    }
-    bool Overlaps(const ScreenBox& o) const { return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY; }
-    std::string Text() const {
-        return "(" + std::to_string(minX) + ", " + std::to_string(minY) + ")-(" + std::to_string(maxX) + ", " +
-               std::to_string(maxY) + ")";
-    }
-};
+using playlook::ScreenBox;
 
 class HeartDisplayTest : public playflow::PlayFlowTest {
 protected:
