@@ -8,27 +8,26 @@ namespace orbeat {
 
 namespace {
 
-std::optional<int64_t> ParseCount(const std::string& text) {
-    int64_t value = 0;
+// The whole text as a number of type T, or nothing.
+template <typename T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+std::optional<int> ParseInt(const std::string& text) { return ParseNumber<int>(text); }
+
+std::optional<int64_t> ParseCount(const std::string& text) {
+    const auto value = ParseNumber<int64_t>(text);
+    return value && *value >= 0 ? value : std::nullopt;
 }
 
 // Seconds: a finite number of 0 or more.
 std::optional<double> ParseSeconds(const std::string& text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int> ParseInt(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    const auto value = ParseNumber<double>(text);
+    return value && std::isfinite(*value) && *value >= 0.0 ? value : std::nullopt;
 }
 
 // "WIDTHxHEIGHT" in pixels, each side 1 to CommandLine::maxWindowSide.
