@@ -8,6 +8,7 @@
 #include "content/ResourceManagerTemplate.h"
 #include "content/StageInfoTemplate.h"
 #include "content/UICanvasTemplate.h"
+#include "content/WorldMapSceneBuilder.h"
 
 namespace orbeat {
 
@@ -20,6 +21,7 @@ void Content::RegisterAll() {
     ResourceManagerTemplate::Register();
     UICanvasTemplate::Register();
     PlaySceneBuilder::Register();
+    WorldMapSceneBuilder::Register();
 }
 
 } // namespace orbeat

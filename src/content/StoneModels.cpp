@@ -323,6 +323,14 @@ engine::GameObject* StoneModels::Build(const std::string& name, int set, Kind ki
     return stone;
 }
 
+std::shared_ptr<engine::Mesh> StoneModels::Mesh(int set, Kind kind, int variant) {
+    set = std::clamp(set, 0, setCount - 1);
+    variant = kind == Kind::NormalSingle ? std::clamp(variant, 0, singleVariants - 1) : 0;
+    return Body("Stone", set, kind, variant);
+}
+
+std::shared_ptr<engine::Material> StoneModels::Material(int set) { return SetMaterial(std::clamp(set, 0, setCount - 1)); }
+
 std::shared_ptr<engine::Mesh> StoneModels::Planet(int set, float radius) {
     const Palette& p = palettes[std::clamp(set, 0, setCount - 1)];
     MeshBuilder mesh(engine::Shading::Flat);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/Mesh.h"
 
 #include <memory>
@@ -32,6 +33,9 @@ public:
     // A new stone object of the set (0 to 4) named name; variant picks one of the ordinary single stones.
     // Hold-on stones carry a NoteStoneHoldOn, freeze stones a NoteStoneFreeze, both wired to their parts.
     static engine::GameObject* Build(const std::string& name, int set, Kind kind, int variant = 0);
+    // The body mesh of a stone of the set, shared by every stone of that look, and the set's material.
+    static std::shared_ptr<engine::Mesh> Mesh(int set, Kind kind, int variant = 0);
+    static std::shared_ptr<engine::Material> Material(int set);
 
     // The planet of a world: a low-poly ball of the given radius centred on its origin, in the colours of
     // the set's stones.

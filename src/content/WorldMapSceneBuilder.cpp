@@ -1,0 +1,405 @@
+#include "content/WorldMapSceneBuilder.h"
+
+#include "content/PlayCameraLens.h"
+#include "content/WorldMapLayout.h"
+#include "content/WorldMapModels.h"
+#include "persistence/TextChanger.h"
+#include "world/HeadStone.h"
+#include "world/MapTileChangeCharParams.h"
+#include "world/MapTileChangeParams.h"
+#include "world/MapTileGateEndingParams.h"
+#include "world/MapTileParams.h"
+#include "world/StarCountTag.h"
+#include "world/WorldMapManager.h"
+#include "world/WorldMapUIManager.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/ClipPlayer.h"
+#include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Quaternion.h"
+#include "engine/RenderSettings.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/TextLabel.h"
+#include "engine/Transform.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace orbeat {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+using engine::Vector3Int;
+using Tile = WorldMapLayout::Tile;
+
+// The camera's tilt over the map, degrees down from the horizon.
+constexpr float cameraTilt = 45.0f;
+// How far a headstone stands right of its gate, and how far it leans back toward the camera's view.
+constexpr float headStoneSide = 1.2f;
+constexpr float headStoneLean = -20.0f;
+
+// A node under parent showing mesh with material.
+GameObject* Model(const std::string& name, GameObject* parent, Vector3 localPosition, std::shared_ptr<engine::Mesh> mesh,
+                  std::shared_ptr<engine::Material> material) {
+    GameObject* node = GameObject::Create(name, parent);
+    node->GetTransform()->SetLocalPosition(localPosition);
+    node->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    node->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return node;
+}
+
+// A world label under parent; with a key, a text changer shows it in the chosen language.
+engine::TextLabel* Label(const std::string& name, GameObject* parent, Vector3 localPosition, float fontSize, Color color,
+                         const std::string& key = {}, std::vector<std::string> texts = {}) {
+    GameObject* node = GameObject::Create(name, parent);
+    node->GetTransform()->SetLocalPosition(localPosition);
+    auto* label = node->AddComponent<engine::TextLabel>();
+    label->SetFontSize(fontSize);
+    label->SetColor(color.r, color.g, color.b, color.a);
+    if (!key.empty()) node->AddComponent<TextChanger>()->TextChange(key, std::move(texts));
+    return label;
+}
+
+// The dip of a stone the character lands on.
+engine::AnimationClip StoneHitClip() {
+    return {"Hit", 0.25f, engine::WrapMode::Once, [](engine::Transform& node, float time) {
+                const float x = time / 0.25f;
+                node.SetLocalPosition({0.0f, -0.08f * std::sin(x * 3.14159265f), 0.0f});
+            }};
+}
+
+// The hop of the character on every move press.
+engine::AnimationClip PlayerHopClip() {
+    return {"Hop", 0.2f, engine::WrapMode::Once, [](engine::Transform& node, float time) {
+                const float x = time / 0.2f;
+                node.SetLocalPosition({0.0f, 0.18f * std::sin(x * 3.14159265f), 0.0f});
+            }};
+}
+
+// The pop of an arrow sign when its press changes something.
+engine::AnimationClip ArrowPopClip(float baseScale) {
+    return {"Pop", 0.2f, engine::WrapMode::Once, [baseScale](engine::Transform& node, float time) {
+                const float s = baseScale * (1.0f + 0.35f * std::sin(time / 0.2f * 3.14159265f));
+                node.SetLocalScale({s, s, s});
+            }};
+}
+
+GameObject* ArrowSign(const std::string& name, GameObject* parent, Vector3 localPosition, bool pointsLeft, float scale) {
+    GameObject* arrow = Model(name, parent, localPosition, WorldMapModels::Arrow(), WorldMapModels::SignMaterial());
+    arrow->GetTransform()->SetLocalRotation(Quaternion::Euler(-cameraTilt, pointsLeft ? 180.0f : 0.0f, 0.0f) );
+    arrow->GetTransform()->SetLocalScale({scale, scale, scale});
+    arrow->AddComponent<engine::ClipPlayer>()->AddClip(ArrowPopClip(scale));
+    return arrow;
+}
+
+// The stone a tile shows as its child 0.
+std::shared_ptr<engine::Mesh> StoneMesh(const Tile& tile) {
+    switch (tile.type) {
+    case MapTileType::Move: return WorldMapModels::PathStones(tile.world).meshs[0];
+    case MapTileType::Bridge: return WorldMapModels::BridgePlank();
+    case MapTileType::Corner:
+    case MapTileType::Change:
+    case MapTileType::ChangeChar: return WorldMapModels::CornerStone(tile.world);
+    default: return WorldMapModels::Gate(tile.type, tile.trackType, tile.world);
+    }
+}
+
+std::shared_ptr<engine::Material> StoneMaterial(const Tile& tile) {
+    switch (tile.type) {
+    case MapTileType::Move:
+    case MapTileType::Corner:
+    case MapTileType::Change:
+    case MapTileType::ChangeChar: return WorldMapModels::StoneMaterial(tile.world);
+    default: return WorldMapModels::PropMaterial();
+    }
+}
+
+std::string TileName(const Tile& tile) {
+    return "Tile" + std::to_string(tile.key.x) + "_" + std::to_string(tile.key.z);
+}
+
+class Builder {
+public:
+    void Build();
+
+private:
+    void BuildManagers();
+    void BuildRigs();
+    void BuildStarBoard();
+    void BuildGroups();
+    MapTileParams* BuildTile(const Tile& tile);
+    MapTileParams* AddTileComponent(GameObject* object, const Tile& tile);
+    void DressSpeedTile(MapTileChangeParams& speed);
+    void DressBoard(MapTileChangeCharParams& board);
+    void DressGate(GameObject* gate, const Tile& tile);
+    void BuildHeadStone(GameObject* gate, const Tile& tile);
+    void BuildIslands();
+    void BuildEnvironment();
+
+    const WorldMapLayout& layout = WorldMapLayout::Get();
+    WorldMapManager* map = nullptr;
+    GameObject* tilesRoot = nullptr;
+    GameObject* endingGroup = nullptr;
+    std::vector<GameObject*> bridgeGroups;
+    std::map<Vector3Int, MapTileParams*> tiles;
+};
+
+void Builder::Build() {
+    BuildManagers();
+    BuildRigs();
+    // The star board closes the bridges in its first-frame step, which must come before the tiles' own.
+    BuildStarBoard();
+    BuildGroups();
+    for (const Tile& tile : layout.tiles) tiles[tile.key] = BuildTile(tile);
+    map->mapTileOrigin = tiles.at(layout.origin);
+    map->mapTileFrontLatency = tiles.at(layout.frontLatency);
+    map->mapTileFrontQuitMobile = tiles.at(layout.frontQuit);
+    for (const Vector3Int key : layout.frontStages) map->mapTileFrontStages.emplace_back(tiles.at(key));
+    for (const Vector3Int key : layout.frontTutorials) map->mapTileFrontTutorials.emplace_back(tiles.at(key));
+    for (const Vector3Int key : layout.frontSpecials) map->mapTileFrontSpecials.emplace_back(tiles.at(key));
+    BuildIslands();
+    BuildEnvironment();
+}
+
+void Builder::BuildManagers() {
+    map = GameObject::Create("WorldMapManager")->AddComponent<WorldMapManager>();
+    for (int world = 0; world < WorldMapLayout::worldCount; ++world) map->stoneMeshArrays.push_back(WorldMapModels::PathStones(world));
+    map->greenStar = WorldMapModels::GreenStar();
+    map->yellowStar = WorldMapModels::YellowStar();
+    map->menuStandAlone = GameObject::Create("MenuStandAlone");
+    map->menuMobile = GameObject::Create("MenuMobile");
+
+    GameObject* music = GameObject::Create(WorldMapSceneBuilder::musicObjectName);
+    auto* player = music->AddComponent<engine::AudioSource>();
+    player->SetClip(engine::Resources::LoadAudioClip("Music/WorldMap"));
+    player->SetLoop(true);
+    auto* overlay = music->AddComponent<WorldMapUIManager>();
+    overlay->previewAudioSource = GameObject::Create("Preview", music)->AddComponent<engine::AudioSource>();
+}
+
+void Builder::BuildRigs() {
+    const Vector3 origin = layout.origin.ToVector3();
+    GameObject* player = GameObject::Create("PlayerParent");
+    player->GetTransform()->SetPosition(origin);
+    GameObject* addAnim = GameObject::Create("PlayerAddAnim", player);
+    auto* hop = addAnim->AddComponent<engine::ClipPlayer>();
+    hop->AddClip(PlayerHopClip());
+    GameObject* cameraParent = GameObject::Create("CameraParent");
+    cameraParent->GetTransform()->SetPosition(origin);
+    GameObject* cameraNode = GameObject::Create("MainCamera", cameraParent);
+    cameraNode->GetTransform()->SetLocalRotation(Quaternion::Euler(cameraTilt, 0.0f, 0.0f));
+    auto* camera = cameraNode->AddComponent<engine::Camera>();
+    camera->SetFarClipPlane(200.0f);
+    cameraNode->AddComponent<PlayCameraLens>();
+    map->playerParentTrans = player->GetTransform();
+    map->playerAddAnim = hop;
+    map->cameraParentTrans = cameraParent->GetTransform();
+    map->cameraTrans = cameraNode->GetTransform();
+}
+
+void Builder::BuildStarBoard() {
+    GameObject* board = GameObject::Create("StarBoard");
+    board->GetTransform()->SetPosition(layout.origin.ToVector3() + Vector3(0.0f, 1.15f, 2.2f));
+    board->GetTransform()->SetLocalRotation(Quaternion::Euler(headStoneLean, 0.0f, 0.0f));
+    Model("Plate", board, Vector3::Zero(), WorldMapModels::StarBoardPlate(), WorldMapModels::PropMaterial());
+    auto* tag = board->AddComponent<StarCountTag>();
+    struct Row {
+        float y;
+        std::shared_ptr<engine::Mesh> star;
+        Color fill;
+    };
+    const Row rows[2] = {{0.2f, WorldMapModels::GreenStar(), {0.35f, 0.9f, 0.4f}},
+                         {-0.2f, WorldMapModels::YellowStar(), {1.0f, 0.85f, 0.25f}}};
+    for (int i = 0; i < 2; ++i) {
+        const Row& row = rows[i];
+        GameObject* icon = Model(i == 0 ? "GreenIcon" : "YellowIcon", board, {-1.0f, row.y, -0.05f}, row.star, WorldMapModels::SignMaterial());
+        icon->GetTransform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+        GameObject* bars = GameObject::Create(i == 0 ? "GreenBars" : "YellowBars", board);
+        bars->GetTransform()->SetLocalPosition({-0.8f, row.y, -0.04f});
+        GameObject* fill = Model("Fill", bars, Vector3::Zero(), WorldMapModels::Bar(row.fill), WorldMapModels::SignMaterial());
+        GameObject* emptyNode = GameObject::Create("EmptyFrom", bars);
+        GameObject* empty = Model("Empty", emptyNode, Vector3::Zero(), WorldMapModels::Bar({0.3f, 0.3f, 0.36f}), WorldMapModels::SignMaterial());
+        // The empty part grows back from the bar's right end.
+        emptyNode->GetTransform()->SetLocalPosition({1.0f, 0.0f, 0.0f});
+        empty->GetTransform()->SetLocalRotation(Quaternion::Euler(0.0f, 180.0f, 0.0f));
+        engine::TextLabel* count = Label("Count", board, {0.75f, row.y, -0.05f}, 22.0f, Color::White());
+        if (i == 0) {
+            tag->greenBar = fill->GetTransform();
+            tag->greenEmptyBar = empty->GetTransform();
+            tag->greenText = count;
+        } else {
+            tag->yellowBar = fill->GetTransform();
+            tag->yellowEmptyBar = empty->GetTransform();
+            tag->yellowText = count;
+        }
+        bars->GetTransform()->SetLocalScale({1.2f, 1.0f, 1.0f});
+    }
+}
+
+void Builder::BuildGroups() {
+    tilesRoot = GameObject::Create("Tiles");
+    GameObject* bridgesRoot = GameObject::Create("Bridges");
+    for (int i = 0; i < layout.bridgeCount; ++i) {
+        GameObject* bridge = GameObject::Create("Bridge" + std::to_string(i), bridgesRoot);
+        bridgeGroups.push_back(bridge);
+        map->bridges.emplace_back(bridge);
+    }
+    endingGroup = GameObject::Create("EndingGroup");
+    map->endingTileParent = endingGroup;
+}
+
+MapTileParams* Builder::AddTileComponent(GameObject* object, const Tile& tile) {
+    switch (tile.type) {
+    case MapTileType::Change: return object->AddComponent<MapTileChangeParams>();
+    case MapTileType::ChangeChar: return object->AddComponent<MapTileChangeCharParams>();
+    case MapTileType::GeteEnding: return object->AddComponent<MapTileGateEndingParams>();
+    default: return object->AddComponent<MapTileParams>();
+    }
+}
+
+MapTileParams* Builder::BuildTile(const Tile& tile) {
+    GameObject* parent = tile.ending ? endingGroup : (tile.bridge >= 0 ? bridgeGroups[static_cast<size_t>(tile.bridge)] : tilesRoot);
+    GameObject* object = GameObject::Create(TileName(tile), parent);
+    object->GetTransform()->SetPosition(tile.key.ToVector3());
+    GameObject* stone = Model("Stone", object, Vector3::Zero(), StoneMesh(tile), StoneMaterial(tile));
+    stone->AddComponent<engine::ClipPlayer>()->AddClip(StoneHitClip());
+    MapTileParams* params = AddTileComponent(object, tile);
+    params->mapTileType = tile.type;
+    params->trackType = tile.trackType;
+    params->stageNumber = tile.stageNumber;
+    switch (tile.type) {
+    case MapTileType::Change: DressSpeedTile(*static_cast<MapTileChangeParams*>(params)); break;
+    case MapTileType::ChangeChar: DressBoard(*static_cast<MapTileChangeCharParams*>(params)); break;
+    case MapTileType::Gate:
+    case MapTileType::GateLatency:
+    case MapTileType::GateSetting:
+    case MapTileType::GateQuit:
+    case MapTileType::GeteEnding: DressGate(object, tile); break;
+    default: break;
+    }
+    return params;
+}
+
+void Builder::DressSpeedTile(MapTileChangeParams& speed) {
+    GameObject* tile = speed.GetGameObject();
+    speed.leftArrow = ArrowSign("LeftArrow", tile, {-0.62f, 0.12f, 0.0f}, true, 1.0f);
+    speed.rightArrow = ArrowSign("RightArrow", tile, {0.62f, 0.12f, 0.0f}, false, 1.0f);
+    engine::TextLabel* label = Label("SpeedText", tile, {0.0f, 0.5f, -0.35f}, 20.0f, {1.0f, 0.95f, 0.7f}, "CO_Speed", {"1.0"});
+    speed.speedTextObj = label->GetGameObject();
+}
+
+void Builder::DressBoard(MapTileChangeCharParams& board) {
+    GameObject* tile = board.GetGameObject();
+    constexpr float radius = 1.0f;
+    GameObject* axis = GameObject::Create("BoardAxis", tile);
+    axis->GetTransform()->SetLocalPosition({0.0f, 0.02f, radius});
+    Model("Disc", axis, {0.0f, -0.02f, 0.0f}, WorldMapModels::BoardDisc(), WorldMapModels::PropMaterial());
+    board.charBoardAxisTrans = axis->GetTransform();
+    for (int c = 0; c < 4; ++c) {
+        GameObject* slot = GameObject::Create("Slot" + std::to_string(c), axis);
+        // Slot c comes to the front (toward the camera) when the axis is turned by c × −90°.
+        slot->GetTransform()->SetLocalPosition(Quaternion::Euler(0.0f, 90.0f * static_cast<float>(c), 0.0f) * Vector3(0.0f, 0.0f, -radius));
+        board.charBoardTransforms.emplace_back(slot->GetTransform());
+    }
+    board.leftArrow = ArrowSign("LeftArrow", tile, {-0.75f, 0.35f, 0.0f}, true, 1.2f);
+    board.rightArrow = ArrowSign("RightArrow", tile, {0.75f, 0.35f, 0.0f}, false, 1.2f);
+    board.lockPrefab = engine::Template("WorldMap/Lock", [] {
+        GameObject* lock = GameObject::Create("Lock");
+        lock->GetTransform()->SetLocalPosition({0.0f, 0.5f, -0.35f});
+        Model("Padlock", lock, Vector3::Zero(), WorldMapModels::Lock(), WorldMapModels::PropMaterial());
+        Label("Stars", lock, {0.0f, -0.02f, -0.08f}, 16.0f, {0.25f, 0.15f, 0.05f});
+        return lock;
+    });
+    GameObject* sign = Model("Sign", tile, {0.0f, 1.45f, radius + 1.2f}, WorldMapModels::SignPlate(), WorldMapModels::PropMaterial());
+    sign->GetTransform()->SetLocalRotation(Quaternion::Euler(headStoneLean, 0.0f, 0.0f));
+    Label("Caption", sign, {0.0f, 0.0f, -0.05f}, 20.0f, Color::White(), "MP_GateChar");
+}
+
+void Builder::DressGate(GameObject* gate, const Tile& tile) {
+    const char* key = nullptr;
+    switch (tile.type) {
+    case MapTileType::GateLatency: key = "MP_GateLatency"; break;
+    case MapTileType::GateSetting: key = "MP_GateSetting"; break;
+    case MapTileType::GateQuit: key = "MP_GateQuit"; break;
+    case MapTileType::GeteEnding: key = "MP_GateEnding"; break;
+    default: BuildHeadStone(gate, tile); return;
+    }
+    engine::TextLabel* caption = Label("GateLabel", gate, {0.0f, 1.5f, 0.0f}, 20.0f, {1.0f, 0.95f, 0.8f}, key);
+    if (tile.type == MapTileType::GeteEnding) static_cast<MapTileGateEndingParams*>(gate->GetComponent<MapTileParams>())->textObj = caption->GetGameObject();
+}
+
+void Builder::BuildHeadStone(GameObject* gate, const Tile& tile) {
+    GameObject* stone = GameObject::Create("HeadStone", gate);
+    stone->GetTransform()->SetLocalPosition({headStoneSide, 0.75f, 0.1f});
+    stone->GetTransform()->SetLocalRotation(Quaternion::Euler(headStoneLean, 0.0f, 0.0f));
+    Model("Slab", stone, Vector3::Zero(), WorldMapModels::HeadStoneSlab(tile.trackType), WorldMapModels::PropMaterial());
+    auto* head = stone->AddComponent<HeadStone>();
+    const Color gold{1.0f, 0.86f, 0.4f}, white = Color::White(), soft{0.8f, 0.84f, 0.95f};
+    const auto changer = [](engine::TextLabel* label) { return label->GetGameObject()->AddComponent<TextChanger>(); };
+    head->stageNumberText = changer(Label("StageNumber", stone, {0.0f, 0.38f, -0.04f}, 17.0f, gold));
+    head->songNameTMP = Label("SongName", stone, {0.0f, 0.19f, -0.04f}, 16.0f, white);
+    head->addInfoText = changer(Label("GenreAndTempo", stone, {0.0f, 0.02f, -0.04f}, 11.0f, soft));
+    head->itemChanceText = changer(Label("TimeAndChance", stone, {0.0f, -0.13f, -0.04f}, 9.5f, soft));
+    head->speedRecordText = changer(Label("SpeedRecord", stone, {0.0f, -0.27f, -0.04f}, 9.5f, soft));
+    for (int i = 0; i < 5; ++i) {
+        GameObject* star = Model("Star" + std::to_string(i), stone, {-0.4f + 0.2f * static_cast<float>(i), -0.41f, -0.05f},
+                                 WorldMapModels::EmptyStar(), WorldMapModels::SignMaterial());
+        star->GetTransform()->SetLocalScale({0.17f, 0.17f, 0.17f});
+        auto* filter = star->GetComponent<engine::MeshFilter>();
+        if (i == 0) head->firstStar = filter;
+        else head->otherStars.emplace_back(filter);
+    }
+}
+
+void Builder::BuildIslands() {
+    // One island under the hub, one under each gate's branch, and ground under each world's links and
+    // streets between the branches where no bridge runs.
+    GameObject* islands = GameObject::Create("Islands");
+    const auto island = [islands](int world, Vector3 centre, float width, float depth) {
+        Model("Island", islands, centre, WorldMapModels::Island(world, width, depth), WorldMapModels::StoneMaterial(world));
+    };
+    island(0, {6.0f, 0.0f, 0.5f}, 34.0f, 6.0f);
+    for (size_t n = 0; n < layout.stageGates.size(); ++n) {
+        const Vector3Int gate = layout.stageGates[n];
+        island(WorldMapLayout::WorldOfZ(gate.z), {static_cast<float>(gate.x) + 0.6f, 0.0f, static_cast<float>(gate.z) - 1.0f}, 2.4f, 3.6f);
+    }
+    for (const Vector3Int gate : layout.specialGates)
+        island(WorldMapLayout::worldCount - 1, {static_cast<float>(gate.x) + 0.6f, 0.0f, static_cast<float>(gate.z) - 1.0f}, 2.4f, 3.6f);
+}
+
+void Builder::BuildEnvironment() {
+    using engine::RenderSettings;
+    RenderSettings::SetSkyMode(engine::SkyMode::Gradient);
+    RenderSettings::SetSkyTopColor({0.2f, 0.36f, 0.72f});
+    RenderSettings::SetSkyHorizonColor({0.62f, 0.78f, 0.95f});
+    RenderSettings::SetSkyBottomColor({0.16f, 0.3f, 0.55f});
+    RenderSettings::SetAmbientMode(engine::AmbientMode::Trilight);
+    RenderSettings::SetAmbientSkyColor({0.62f, 0.68f, 0.8f});
+    RenderSettings::SetAmbientEquatorColor({0.5f, 0.52f, 0.56f});
+    RenderSettings::SetAmbientGroundColor({0.32f, 0.3f, 0.3f});
+    RenderSettings::SetAmbientIntensity(1.0f);
+    RenderSettings::SetFog(false);
+    GameObject* sun = GameObject::Create("Sun");
+    auto* light = sun->AddComponent<engine::Light>();
+    light->SetColor({1.0f, 0.96f, 0.88f});
+    light->SetIntensity(1.0f);
+    sun->GetTransform()->SetRotation(Quaternion::Euler(55.0f, -35.0f, 0.0f));
+}
+
+void BuildWorldMapScene() { Builder().Build(); }
+
+} // namespace
+
+void WorldMapSceneBuilder::Register() { engine::SceneManager::Register(sceneName, BuildWorldMapScene); }
+
+} // namespace orbeat
