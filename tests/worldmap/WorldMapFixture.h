@@ -1,0 +1,65 @@
+#pragma once
+
+#include "content/Content.h"
+#include "content/WorldMapSceneBuilder.h"
+#include "persistence/UserDataManager.h"
+#include "world/MapTileParams.h"
+#include "world/WorldMapManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace worldmap {
+
+// The game's world map scene on the headless backend, with data folders of its own.
+class WorldMapTest : public ::testing::Test {
+protected:
+    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
+                                    ("orbeat-worldmap-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    engine::HeadlessBackend backend;
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(backend);
+
+    WorldMapTest() {
+        std::filesystem::remove_all(dataDir);
+        engine::Files::SetDataFolders(dataDir, dataDir);
+        orbeat::Content::RegisterAll();
+        engine::Random::InitState(2024);
+    }
+    ~WorldMapTest() override {
+        engine.reset();
+        engine::Resources::ClearAdded();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    // Clears slot i of the 55 that give green stars, tutorials first and then the stages in order.
+    static void ClearSlot(int i, int stars = 1) {
+        orbeat::UserDataManager& store = *orbeat::UserDataManager::Ins();
+        if (i < 5) store.SetStageClearInfomation(i, stars, 30.0f, 10, orbeat::TrackType::Tutorial);
+        else store.SetStageClearInfomation(i - 5, stars, 30.0f, 10, orbeat::TrackType::Stage);
+    }
+    // Loads the world map and runs its first frame, in which the star board and the tiles set themselves up.
+    void LoadMap() {
+        engine->LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
+        engine->RunFrame();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine->RunFrame();
+    }
+    static orbeat::WorldMapManager& Map() { return *orbeat::WorldMapManager::Ins(); }
+};
+
+} // namespace worldmap
