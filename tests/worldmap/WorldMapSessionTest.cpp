@@ -1,0 +1,101 @@
+#include "worldmap/WorldMapFixture.h"
+
+#include "chart/ChartReader.h"
+#include "chart/StageInfo.h"
+#include "content/PlaySceneBuilder.h"
+#include "persistence/SettingManager.h"
+#include "ui/PlayResult.h"
+#include "ui/PlayUIManager.h"
+
+#include "engine/Quaternion.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace worldmap {
+namespace {
+
+using engine::KeyCode;
+
+// A whole session as a player has it: from the map to a gate, the play, and back to the map.
+class WorldMapSessionTest : public WorldMapTest {
+protected:
+    std::optional<orbeat::PlayResult> result;
+
+    WorldMapSessionTest() {
+        orbeat::PlayUIManager::OnResultShown.Add([this](const orbeat::PlayResult& r) { result = r; }, this);
+    }
+    ~WorldMapSessionTest() override { orbeat::PlayUIManager::OnResultShown.RemoveOwner(this); }
+
+    // Presses key in the next frame, then runs frames until done() (at most maxFrames).
+    bool PressAndRunUntil(KeyCode key, const std::function<bool()>& done, int maxFrames = 600) {
+        backend.Script().KeyAtFrame(engine::Time::FrameCount() + 1, key);
+        return RunUntil(done, maxFrames);
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            engine->RunFrame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    static bool InScene(const char* name) { return engine::SceneManager::ActiveSceneName() == name; }
+    static const orbeat::MapTileParams* Current() { return Map().CurrentTile(); }
+    static float LookDegrees() { return Map().playerAddAnim->GetTransform()->LocalEulerAngles().y; }
+
+    // A press at every note of the chart when the player hears it (chart time plus the latency setting).
+    void PressEveryNote(orbeat::TrackType type, int number) {
+        const std::string path = orbeat::ChartReader::ResourcePath(type, number);
+        const orbeat::ChartData chart = orbeat::ChartReader::Read(engine::Resources::LoadBytes(path), path);
+        const double latency = orbeat::SettingManager::Ins()->UserSetting().latency;
+        for (const orbeat::NoteInfo& note : chart.noteInfoList) {
+            const double seconds = note.ticks / 960.0 * chart.microSecond / 1e6 + latency;
+            backend.Script().KeyAtAudioTime(orbeat::PlaySceneBuilder::musicObjectName, seconds, KeyCode::Space);
+        }
+    }
+};
+
+TEST_F(WorldMapSessionTest, WalkToTutorialOnePlayItAndComeBackInFrontOfItsGate) {
+    LoadMap();
+    ASSERT_EQ(Current(), Map().mapTileOrigin.Get());
+    ASSERT_TRUE(Map().IsReadyToStart());
+    // Along the hub row: the run stops at every corner (the latency gate's, tutorial 1's, tutorial 2's).
+    const auto frontOf = [](int tutorial) { return Map().mapTileFrontTutorials[static_cast<size_t>(tutorial)].Get(); };
+    for (int step = 0; step < 3; ++step) PressAndRunUntil(KeyCode::RightArrow, [] { return true; });
+    ASSERT_EQ(Current()->TileKey(), frontOf(1)->TileKey() + engine::Vector3Int::Back());
+    ASSERT_TRUE(PressAndRunUntil(KeyCode::UpArrow, [&] { return Current() == frontOf(1); }));
+    // The gate: input goes off, the overlay fades and the play scene loads with tutorial 1 selected.
+    ASSERT_TRUE(PressAndRunUntil(KeyCode::UpArrow, [] { return InScene(orbeat::PlaySceneBuilder::sceneName); }, 120));
+    const orbeat::StageInfo& info = *orbeat::StageInfo::Ins();
+    EXPECT_EQ(info.GetTrackType(), orbeat::TrackType::Tutorial);
+    EXPECT_EQ(info.trackNumber, 1);
+    EXPECT_EQ(info.songSpeed, 10);
+
+    PressEveryNote(orbeat::TrackType::Tutorial, 1);
+    ASSERT_TRUE(RunUntil([this] { return result.has_value(); }, 60 * 240));
+    EXPECT_TRUE(result->isSuccess);
+    EXPECT_GT(result->perfectCount, 0);
+    EXPECT_EQ(result->tooEarlyCount + result->tooLateCount, 0);
+    EXPECT_EQ(orbeat::UserDataManager::Ins()->GetStageStars(1, orbeat::TrackType::Tutorial), result->stars);
+
+    // A press after the result: back on the map, on the speed tile in front of tutorial 1's gate, facing
+    // away from it; the camera is there too.
+    ASSERT_TRUE(PressAndRunUntil(KeyCode::Space, [] { return InScene(orbeat::WorldMapSceneBuilder::sceneName) && orbeat::WorldMapManager::Ins(); }));
+    engine->RunFrame();
+    EXPECT_EQ(Current(), frontOf(1));
+    EXPECT_NEAR(std::fabs(LookDegrees()), 180.0f, 0.01f);
+    EXPECT_EQ(Map().playerParentTrans->Position(), frontOf(1)->GetTransform()->Position());
+    EXPECT_EQ(Map().cameraParentTrans->Position(), frontOf(1)->GetTransform()->Position());
+    EXPECT_EQ(Map().AllGreenStars(), 1);
+
+    // And walk on: down to the hub row, right to tutorial 2's corner.
+    PressAndRunUntil(KeyCode::DownArrow, [] { return true; });
+    PressAndRunUntil(KeyCode::RightArrow, [] { return true; });
+    EXPECT_EQ(Current()->TileKey(), frontOf(2)->TileKey() + engine::Vector3Int::Back());
+}
+
+} // namespace
+} // namespace worldmap
