@@ -4,6 +4,7 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasOrder.h"
 #include "engine/Engine.h"
+#include "engine/Frustum.h"
 #include "engine/GameObject.h"
 #include "engine/GroundShadow.h"
 #include "engine/Image.h"
@@ -449,12 +450,14 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         break;
     }
 
+    const Frustum frustum(viewProjection);
     std::vector<DrawItem> opaque, transparent;
     for (MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->Enabled() || renderer->IsStaticBatched() || !renderer->SharedMaterial()) continue;
         const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
         if (!filter || !filter->SharedMesh() || filter->SharedMesh()->Indices().empty()) continue;
         DrawItem item{renderer, filter->SharedMesh(), LocalToWorldMatrix(*renderer->GetTransform()), 0.0f};
+        if (!frustum.Intersects(item.model, item.mesh->BoundsMin(), item.mesh->BoundsMax())) continue;
         if (renderer->SharedMaterial()->IsTransparent()) {
             const Mesh& mesh = *item.mesh;
             const Vector3 center = item.model.MultiplyPoint((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f);
@@ -537,6 +540,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
             const Matrix4x4 model = Matrix4x4::TRS(center, t->Rotation() * Quaternion::Euler(90.0f, 0.0f, 0.0f),
                                                    Vector3::One() * (shadow->Radius() * 2.0f)) *
                                     Matrix4x4::Translate({-0.5f, -0.5f, 0.0f});
+            if (!frustum.Intersects(model, Vector3::Zero(), {1.0f, 1.0f, 0.0f})) continue;
             DrawSprite(viewProjection * model, blobTexture, Color(0.0f, 0.0f, 0.0f, shadow->Strength()), false);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -569,6 +573,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
             else if (label.Alignment() == TextAlignment::Right) x0 = -w;
             const Matrix4x4 model = LocalToWorldMatrix(*label.GetTransform()) * Matrix4x4::Translate({x0, -h * 0.5f, 0.0f}) *
                                     Matrix4x4::Scale({w, h, 1.0f});
+            if (!frustum.Intersects(model, Vector3::Zero(), {1.0f, 1.0f, 0.0f})) continue;
             const float* c = label.Color();
             spriteProgram->Use();
             DrawSprite(viewProjection * model, texture->id, Color(c[0], c[1], c[2], c[3]), true);
