@@ -63,9 +63,9 @@ void Measure(const char* label, const char* scene, const std::function<void()>& 
     const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
     const auto& stats = backend.Renderer().LastStats();
     std::printf("%-26s %7.1f fps  %6.2f ms main-thread CPU/frame  %6.2f ms of it in Draw  %5d draw calls  %5d meshes drawn  "
-                "(%s, %d frames, %d×%d, %d× MSAA)\n",
+                "%7lld triangles  %4d texts  (%s, %d frames, %d×%d, %d× MSAA)\n",
                 label, frames / wall, thread / frames * 1000.0, drawSeconds / frames * 1000.0, stats.drawCalls, stats.meshesDrawn,
-                backend.VideoDriver().c_str(), frames, stats.renderWidth, stats.renderHeight, stats.samples);
+                stats.trianglesDrawn, stats.textsDrawn, backend.VideoDriver().c_str(), frames, stats.renderWidth, stats.renderHeight, stats.samples);
 }
 
 } // namespace

@@ -458,15 +458,14 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         if (!filter || !filter->SharedMesh() || filter->SharedMesh()->Indices().empty()) continue;
         DrawItem item{renderer, filter->SharedMesh(), LocalToWorldMatrix(*renderer->GetTransform()), 0.0f};
         if (!frustum.Intersects(item.model, item.mesh->BoundsMin(), item.mesh->BoundsMax())) continue;
-        if (renderer->SharedMaterial()->IsTransparent()) {
-            const Mesh& mesh = *item.mesh;
-            const Vector3 center = item.model.MultiplyPoint((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f);
-            item.depth = view.MultiplyPoint(center).z;
-            transparent.push_back(std::move(item));
-        } else {
-            opaque.push_back(std::move(item));
-        }
+        const Mesh& mesh = *item.mesh;
+        item.depth = view.MultiplyPoint(item.model.MultiplyPoint((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f)).z;
+        if (renderer->SharedMaterial()->IsTransparent()) transparent.push_back(std::move(item));
+        else opaque.push_back(std::move(item));
     }
+    // Opaque meshes near to far, so that the depth test spares the shading of what they hide; transparent
+    // ones far to near, so that they blend over what lies behind them.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
     litProgram->Use();
@@ -519,6 +518,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.meshesDrawn;
+        stats.trianglesDrawn += gpu->indexCount / 3;
     };
     glDisable(GL_BLEND);
     for (const DrawItem& item : opaque) drawMesh(item);

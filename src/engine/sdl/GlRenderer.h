@@ -38,6 +38,7 @@ public:
         int drawCalls = 0;
         int meshesDrawn = 0;
         int textsDrawn = 0;
+        long long trianglesDrawn = 0; // of meshes
         int renderWidth = 0;
         int renderHeight = 0;
         int samples = 0;
