@@ -17,6 +17,7 @@
 #include "engine/Input.h"
 #include "engine/Quaternion.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 
 #include <cmath>
@@ -352,7 +353,10 @@ void WorldMapManager::LateUpdate() {
 void WorldMapManager::GateAction() {
     MapTileParams& gate = *currentMapTileParams;
     if (gate.StageNumber() < 0) return;
-    if (isDemo && gate.GetTrackType() != TrackType::Tutorial && gate.StageNumber() > 1) return;
+    // The demo opens the tutorials and stages 0 and 1 only, never the special stage.
+    if (isDemo && gate.GetTrackType() != TrackType::Tutorial &&
+        (gate.GetTrackType() == TrackType::Special || gate.StageNumber() > 1))
+        return;
     StageInfo& info = *StageInfo::Ins();
     info.trackNumber = gate.StageNumber();
     // The movement rules reach a gate only from the speed tile in front of it.
@@ -378,7 +382,12 @@ void WorldMapManager::GateAction() {
 
 void WorldMapManager::SetGoComeType(int stageNumber) { TrackShapes::Apply(*StageInfo::Ins(), TrackType::Stage, stageNumber); }
 
+bool WorldMapManager::IsInGame(SceneType sceneType) {
+    return engine::SceneManager::IsRegistered(Common::GetSceneName(sceneType));
+}
+
 void WorldMapManager::GateLatencyAction() {
+    if (!IsInGame(SceneType::Latency)) return;
     StageInfo::Ins()->SetTrackType(TrackType::Latency);
     inputOff = true;
     UIManager::Ins()->SmoothMoveToScene(SceneType::Latency);
@@ -404,6 +413,7 @@ engine::Routine WorldMapManager::WaitForSettingUIClose() {
 void WorldMapManager::GateQuitAction() { UIManager::Ins()->SmoothMoveToQuit(); }
 
 void WorldMapManager::GateEndingAction() {
+    if (!IsInGame(SceneType::Ending)) return;
     inputOff = true;
     UIManager::Ins()->SmoothMoveToScene(SceneType::Ending);
 }

@@ -118,6 +118,8 @@ private:
     // The direction of a pointer press, judged against the character's place on the screen.
     engine::Vector3Int MouseMove();
     void OnEscapeKeyDown();
+    // True when the game has the scene of sceneType; a gate to a scene the game does not have is inert.
+    static bool IsInGame(SceneType sceneType);
     void GateAction();
     void GateLatencyAction();
     void GateSettingAction();

@@ -97,5 +97,20 @@ TEST_F(WorldMapSessionTest, WalkToTutorialOnePlayItAndComeBackInFrontOfItsGate) 
     EXPECT_EQ(Current()->TileKey(), frontOf(2)->TileKey() + engine::Vector3Int::Back());
 }
 
+// The game has no latency test scene yet: its gate takes the player nowhere and lets them walk on.
+TEST_F(WorldMapSessionTest, AGateToASceneTheGameDoesNotHaveIsInert) {
+    ASSERT_FALSE(engine::SceneManager::IsRegistered("LatencyScene"));
+    LoadMap();
+    PressAndRunUntil(KeyCode::RightArrow, [] { return true; });
+    ASSERT_TRUE(PressAndRunUntil(KeyCode::UpArrow, [] { return Current() == Map().mapTileFrontLatency.Get(); }, 1));
+    PressAndRunUntil(KeyCode::UpArrow, [] { return true; });
+    ASSERT_EQ(Current()->GetMapTileType(), orbeat::MapTileType::GateLatency);
+    Frames(90);
+    EXPECT_TRUE(InScene(orbeat::WorldMapSceneBuilder::sceneName));
+    EXPECT_FALSE(Map().InputOff());
+    PressAndRunUntil(KeyCode::DownArrow, [] { return true; });
+    EXPECT_EQ(Current(), Map().mapTileFrontLatency.Get());
+}
+
 } // namespace
 } // namespace worldmap
