@@ -147,6 +147,7 @@ void Engine::ReplaceScene(const std::string& name) {
         if (!object->Parent() && !object->keptAcrossLoads) roots.push_back(object.get());
     DestroyNow(roots, {});
     activeScene = name;
+    ++sceneLoadCount;
     BuildBatch batch;
     builder();
 }

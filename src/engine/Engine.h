@@ -37,6 +37,8 @@ public:
     // Replaces the current scene now, outside the frame loop (start-up and tests).
     void LoadSceneImmediately(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene; }
+    // Scene loads since this engine started (SceneManager::LoadCount).
+    int64_t SceneLoadCount() const { return sceneLoadCount; }
 
     // Every live object in creation order.
     std::vector<GameObject*> Objects() const;
@@ -104,6 +106,7 @@ private:
     std::vector<Component*> pendingBuild;
     int buildDepth = 0;
     std::string activeScene;
+    int64_t sceneLoadCount = 0;
     std::string requestedScene;
     bool sceneRequested = false;
 };

@@ -27,6 +27,8 @@ void SceneManager::LoadScene(const std::string& name) {
 
 const std::string& SceneManager::ActiveSceneName() { return Engine::Current().ActiveSceneName(); }
 
+int64_t SceneManager::LoadCount() { return Engine::Current().SceneLoadCount(); }
+
 const SceneManager::Builder& SceneManager::BuilderOf(const std::string& name) {
     auto it = Registry().find(name);
     if (it == Registry().end()) throw SceneNotFound(name);

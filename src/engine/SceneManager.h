@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
     static void LoadScene(const std::string& name);
     // Name of the scene that is loaded now.
     static const std::string& ActiveSceneName();
+    // Number of scene loads since the engine started, at start-up and at the end of frames alike; a load of
+    // the scene that is already loaded counts too.
+    static int64_t LoadCount();
 
 private:
     friend class Engine;

@@ -2,50 +2,74 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
+#include "engine/SceneManager.h"
 
 #include <algorithm>
 
 namespace engine {
 
-void InputScript::KeyAtFrame(int64_t frame, KeyCode key) {
-    events.push_back({.kind = Kind::Key, .frame = frame, .key = key});
+void InputScript::BeginSceneBlock(const std::string& sceneName) { blockScenes.push_back(sceneName); }
+
+void InputScript::Add(Event event) {
+    event.block = static_cast<int>(blockScenes.size()) - 1;
+    events.push_back(std::move(event));
 }
 
+void InputScript::KeyAtFrame(int64_t frame, KeyCode key) { Add({.kind = Kind::Key, .frame = frame, .key = key}); }
+
 void InputScript::KeyAtAudioTime(const std::string& playerName, double seconds, KeyCode key) {
-    events.push_back({.kind = Kind::Key, .byAudioTime = true, .playerName = playerName, .audioTime = seconds, .key = key});
+    Add({.kind = Kind::Key, .clock = Clock::AudioTime, .playerName = playerName, .seconds = seconds, .key = key});
+}
+
+void InputScript::KeyAtSceneTime(double seconds, KeyCode key) {
+    Add({.kind = Kind::Key, .clock = Clock::SceneTime, .seconds = seconds, .key = key});
 }
 
 void InputScript::TextAtFrame(int64_t frame, std::string text) {
-    events.push_back({.kind = Kind::Text, .frame = frame, .text = std::move(text)});
+    Add({.kind = Kind::Text, .frame = frame, .text = std::move(text)});
 }
 
 void InputScript::TouchAtFrame(int64_t frame, TouchPhase phase, Vector2 position, int fingerId) {
-    events.push_back({.kind = Kind::Touch, .frame = frame, .phase = phase, .position = position, .fingerId = fingerId});
+    Add({.kind = Kind::Touch, .frame = frame, .phase = phase, .position = position, .fingerId = fingerId});
 }
 
 void InputScript::TouchAtAudioTime(const std::string& playerName, double seconds, TouchPhase phase, Vector2 position,
                                    int fingerId) {
-    events.push_back({.kind = Kind::Touch, .byAudioTime = true, .playerName = playerName, .audioTime = seconds,
-                      .phase = phase, .position = position, .fingerId = fingerId});
+    Add({.kind = Kind::Touch, .clock = Clock::AudioTime, .playerName = playerName, .seconds = seconds, .phase = phase,
+         .position = position, .fingerId = fingerId});
 }
 
 void InputScript::PointerAtFrame(int64_t frame, bool down, Vector2 position) {
-    events.push_back({.kind = Kind::Pointer, .frame = frame, .position = position, .down = down});
+    Add({.kind = Kind::Pointer, .frame = frame, .position = position, .down = down});
 }
 
-bool InputScript::IsDue(const Event& event, int64_t frameNumber) const {
-    if (!event.byAudioTime) return frameNumber >= event.frame;
+void InputScript::FollowSceneLoads(double realTime) {
+    const int64_t loads = SceneManager::LoadCount();
+    if (clockStarted && loads == loadsSeen) return;
+    const bool loaded = loads != loadsSeen;
+    clockStarted = true;
+    loadsSeen = loads;
+    sceneStartTime = realTime;
+    const size_t next = static_cast<size_t>(activeBlock + 1);
+    if (loaded && next < blockScenes.size() && blockScenes[next] == SceneManager::ActiveSceneName()) ++activeBlock;
+}
+
+bool InputScript::IsDue(const Event& event, int64_t frameNumber, double realTime) const {
+    if (event.block != -1 && event.block != activeBlock) return false;
+    if (event.clock == Clock::Frame) return frameNumber >= event.frame;
+    if (event.clock == Clock::SceneTime) return realTime - sceneStartTime >= event.seconds;
     if (!Engine::Exists()) return false;
     GameObject* player = Engine::Current().Find(event.playerName);
     AudioSource* source = player ? player->GetComponent<AudioSource>() : nullptr;
-    return source && source->IsPlaying() && source->Time() >= event.audioTime;
+    return source && source->IsPlaying() && source->Time() >= event.seconds;
 }
 
 void InputScript::Fill(int64_t frameNumber, double realTime, InputFrame& frame) {
     frame.pointerHeld = pointerHeld;
     frame.pointerPosition = pointerPosition;
+    if (Engine::Exists()) FollowSceneLoads(realTime);
     for (Event& event : events) {
-        if (event.fired || !IsDue(event, frameNumber)) continue;
+        if (event.fired || !IsDue(event, frameNumber, realTime)) continue;
         event.fired = true;
         switch (event.kind) {
         case Kind::Key:

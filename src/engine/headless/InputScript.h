@@ -8,14 +8,26 @@
 
 namespace engine {
 
-// Scripted player input for the headless backend: each event fires in a given frame, or in the first frame
-// in which a named audio player's position (as the device reports it) has reached a given time, so that a
-// test can press exactly when a player would hear a note.
+// Scripted player input for the headless backend (and for a scripted run drawn in a window): each event
+// fires in a given frame, in the first frame in which a named audio player's position (as the device
+// reports it) has reached a given time, so that a test can press exactly when a player would hear a note,
+// or a given number of real seconds after the first frame of the scene that runs.
+//
+// Events can be grouped in blocks, one per scene load, so that one script drives a whole session: a block
+// becomes active in the first frame of the next load of its scene after the block before it became active
+// (the first block: the first load of its scene), and only the active block's events fire; the events of a
+// block left behind never fire. Events added before the first block belong to none and fire whenever due.
 class InputScript {
 public:
+    // Events added from now on belong to a new block, the one after the last, for the scene named sceneName.
+    void BeginSceneBlock(const std::string& sceneName);
+
     // A key going down (it also types its character, as a real keyboard does).
     void KeyAtFrame(int64_t frame, KeyCode key);
     void KeyAtAudioTime(const std::string& playerName, double seconds, KeyCode key);
+    // A key going down seconds of real (unscaled) time after the first frame of the scene that runs (0: in
+    // that frame); before any scene load, after the first frame.
+    void KeyAtSceneTime(double seconds, KeyCode key);
     void TextAtFrame(int64_t frame, std::string text);
     void TouchAtFrame(int64_t frame, TouchPhase phase, Vector2 position, int fingerId = 0);
     void TouchAtAudioTime(const std::string& playerName, double seconds, TouchPhase phase, Vector2 position,
@@ -23,19 +35,22 @@ public:
     // The primary pointer button going down (down = true) or up at position.
     void PointerAtFrame(int64_t frame, bool down, Vector2 position);
 
-    // Adds to frame the events due in frame number frameNumber.
+    // Adds to frame the events due in frame number frameNumber; realTime is the backend's real seconds since
+    // start as of this frame, the clock of scene times and of the events' timestamps.
     void Fill(int64_t frameNumber, double realTime, InputFrame& frame);
     // True when every event has fired.
     bool Finished() const;
 
 private:
     enum class Kind { Key, Text, Touch, Pointer };
+    enum class Clock { Frame, AudioTime, SceneTime };
     struct Event {
         Kind kind = Kind::Key;
-        bool byAudioTime = false;
+        Clock clock = Clock::Frame;
+        int block = -1; // index in blockScenes, -1 for none
         int64_t frame = 0;
         std::string playerName{};
-        double audioTime = 0.0;
+        double seconds = 0.0; // audio position or scene time
         KeyCode key = KeyCode::None;
         std::string text{};
         TouchPhase phase = TouchPhase::Began;
@@ -44,9 +59,18 @@ private:
         bool down = false;
         bool fired = false;
     };
-    bool IsDue(const Event& event, int64_t frameNumber) const;
+    void Add(Event event);
+    // Starts the scene clock in the first frame and again after every scene load; a load of the next block's
+    // scene makes that block the active one.
+    void FollowSceneLoads(double realTime);
+    bool IsDue(const Event& event, int64_t frameNumber, double realTime) const;
 
     std::vector<Event> events;
+    std::vector<std::string> blockScenes;
+    int activeBlock = -1;
+    bool clockStarted = false;
+    int64_t loadsSeen = 0;
+    double sceneStartTime = 0.0; // real time of the first frame of the scene that runs
     bool pointerHeld = false;
     Vector2 pointerPosition;
 };
