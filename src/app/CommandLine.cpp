@@ -24,12 +24,6 @@ std::optional<int64_t> ParseCount(const std::string& text) {
     return value && *value >= 0 ? value : std::nullopt;
 }
 
-// Seconds: a finite number of 0 or more.
-std::optional<double> ParseSeconds(const std::string& text) {
-    const auto value = ParseNumber<double>(text);
-    return value && std::isfinite(*value) && *value >= 0.0 ? value : std::nullopt;
-}
-
 // "WIDTHxHEIGHT" in pixels, each side 1 to CommandLine::maxWindowSide.
 bool ParseWindow(const std::string& text, CommandLineOptions& options) {
     const size_t cross = text.find('x');
@@ -67,6 +61,11 @@ bool ParsePlay(const std::string& text, CommandLineOptions& options) {
 }
 
 } // namespace
+
+std::optional<double> CommandLine::ParseSeconds(const std::string& text) {
+    const auto value = ParseNumber<double>(text);
+    return value && std::isfinite(*value) && *value >= 0.0 ? value : std::nullopt;
+}
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments) {
     CommandLineOptions options;
@@ -127,9 +126,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
             return {std::nullopt, "unknown argument \"" + argument + "\""};
         }
     }
-    const bool playOnly = options.autoPlay || !options.inputsFile.empty() || !options.resultJsonFile.empty() ||
-                          options.exitAfterResult;
-    if (playOnly && !options.play) return {std::nullopt, "--autoplay, --inputs, --result-json and --exit-after-result need --play"};
+    if (options.autoPlay && !options.play) return {std::nullopt, "--autoplay needs --play"};
+    if (options.demo && (!options.inputsFile.empty() || !options.resultJsonFile.empty() || options.exitAfterResult))
+        return {std::nullopt, "--inputs, --result-json and --exit-after-result play the game: leave out --demo"};
     if (options.screenshotSeconds >= 0.0 && options.screenshotFile.empty())
         return {std::nullopt, "--screenshot-at needs --screenshot"};
     if (options.windowWidth > 0 && options.headless) return {std::nullopt, "--window sizes the window: leave out --headless"};
@@ -151,10 +150,25 @@ std::string CommandLine::Usage() {
            "  --play TRACK         start straight in a play: stage:N (0-49), tutorial:N (0-4) or special:0\n"
            "  --speed S            song speed of that play in tenths of normal speed (10 = normal)\n"
            "  --autoplay           the play plays itself; nothing is saved\n"
-           "  --inputs FILE        lines \"<seconds of song> <key>\" pressed when the song reaches them\n"
-           "                       (# starts a comment); with a window, on top of the real input\n"
-           "  --result-json FILE   write the result of the play when its result panel has finished\n"
-           "  --exit-after-result  end the run once the result is written\n"
+           "  --inputs FILE        press keys from a script, one \"<time> <key>\" a line (# starts a comment);\n"
+           "                       \"scene NAME\" starts the presses of the next load of that scene (WorldMapScene,\n"
+           "                       PlayScene, LatencyScene, EndingScene); lines before the first one belong to the\n"
+           "                       scene the run starts in. In PlayScene a time is the song's position in seconds,\n"
+           "                       elsewhere real seconds since the scene's first frame; \"real <time> <key>\"\n"
+           "                       counts real seconds in PlayScene too; a time +S is S seconds after the press\n"
+           "                       before it in its scene, on that press's clock. With a window, the presses\n"
+           "                       come on top of the real input. A session:\n"
+           "                         scene WorldMapScene\n"
+           "                         1.0 right          # 1 s after the map appears\n"
+           "                         +0.5 space         # half a second later\n"
+           "                         scene PlayScene\n"
+           "                         2.40 space         # when the song reaches 2.4 s\n"
+           "                         real 40 return     # 40 s after the play appeared: leave the result\n"
+           "                         scene WorldMapScene\n"
+           "                         0.5 left\n"
+           "  --result-json FILE   rewrite FILE with the result of each play when its result panel has finished\n"
+           "                       (\"playNumber\": 1 for the run's first play, 2 for the next, ...)\n"
+           "  --exit-after-result  end the run once the first result is written\n"
            "  --help               show this text\n";
 }
 

@@ -28,9 +28,9 @@ struct CommandLineOptions {
     int playTrackNumber = 0;
     int songSpeed = 10;         // tenths of normal speed
     bool autoPlay = false;
-    std::string inputsFile;     // keys pressed at audio positions of the song (either backend)
-    std::string resultJsonFile; // written when a result panel finishes its sequence
-    bool exitAfterResult = false;
+    std::string inputsFile;     // a script of key presses for the whole run (InputsFile), either backend
+    std::string resultJsonFile; // rewritten each time a play's result panel finishes its sequence
+    bool exitAfterResult = false; // end the run after the first play's result
 };
 
 // Parses orbeat's arguments; a bad argument gives a message naming it.
@@ -42,6 +42,9 @@ public:
     };
     static Result Parse(const std::vector<std::string>& arguments);
     static std::string Usage();
+    // The whole text as seconds, a finite number of 0 or more, or nothing: how the command line and the
+    // inputs file read times.
+    static std::optional<double> ParseSeconds(const std::string& text);
 
     // Largest window side that --window accepts, in pixels.
     static constexpr int maxWindowSide = 16384;

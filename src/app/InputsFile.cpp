@@ -1,12 +1,36 @@
 #include "app/InputsFile.h"
 
-#include <cmath>
+#include "app/CommandLine.h"
+#include "core/Common.h"
+
+#include <algorithm>
 #include <sstream>
 
 namespace orbeat {
 
-std::vector<ScriptedPress> InputsFile::Parse(const std::string& text, std::string& error) {
-    std::vector<ScriptedPress> presses;
+namespace {
+
+// The scenes a script can name, in the order the error message lists them.
+const std::vector<std::string>& SceneNames() {
+    static const std::vector<std::string> names{Common::GetSceneName(SceneType::WorldMap),
+                                                Common::GetSceneName(SceneType::Play),
+                                                Common::GetSceneName(SceneType::Latency),
+                                                Common::GetSceneName(SceneType::Ending)};
+    return names;
+}
+
+// "WorldMapScene, PlayScene, ..." for an error message.
+std::string SceneList() {
+    std::string list;
+    for (const std::string& name : SceneNames()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+} // namespace
+
+std::vector<ScriptBlock> InputsFile::Parse(const std::string& text, const std::string& firstScene, std::string& error) {
+    const std::string playScene = Common::GetSceneName(SceneType::Play);
+    std::vector<ScriptBlock> blocks{{firstScene, {}}};
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -14,29 +38,45 @@ std::vector<ScriptedPress> InputsFile::Parse(const std::string& text, std::strin
         ++number;
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream fields(line);
-        std::string seconds, keyName, extra;
-        if (!(fields >> seconds)) continue;
+        std::string first, time, keyName, extra;
+        if (!(fields >> first)) continue;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
-            return std::vector<ScriptedPress>{};
+            return std::vector<ScriptBlock>{};
         };
+        if (first == "scene") {
+            std::string name;
+            if (!(fields >> name)) return fail("a scene line needs the name of a scene");
+            if (fields >> extra) return fail("unexpected \"" + extra + "\" after the scene name");
+            if (std::find(SceneNames().begin(), SceneNames().end(), name) == SceneNames().end())
+                return fail("unknown scene \"" + name + "\" (" + SceneList() + ")");
+            blocks.push_back({name, {}});
+            continue;
+        }
+        ScriptBlock& block = blocks.back();
+        const bool real = first == "real";
+        if (real && !(fields >> time)) return fail("a press needs a time and a key");
+        if (!real) time = first;
         if (!(fields >> keyName)) return fail("a press needs a time and a key");
         if (fields >> extra) return fail("unexpected \"" + extra + "\" after the key");
         ScriptedPress press;
-        try {
-            size_t used = 0;
-            press.seconds = std::stod(seconds, &used);
-            if (used != seconds.size() || !std::isfinite(press.seconds) || press.seconds < 0.0)
-                return fail("\"" + seconds + "\" is not a time in seconds");
-        } catch (const std::exception&) {
-            return fail("\"" + seconds + "\" is not a time in seconds");
+        press.clock = real || block.sceneName != playScene ? PressClock::Scene : PressClock::Song;
+        const bool afterPrevious = time.starts_with('+');
+        const auto seconds = CommandLine::ParseSeconds(afterPrevious ? time.substr(1) : time);
+        if (!seconds) return fail("\"" + time + "\" is not a time in seconds");
+        press.seconds = *seconds;
+        if (afterPrevious && real) return fail("a time after + keeps the clock of the press before it: leave out \"real\"");
+        if (afterPrevious && !block.presses.empty()) {
+            press.clock = block.presses.back().clock;
+            press.seconds += block.presses.back().seconds;
         }
         const auto key = engine::KeyCodeFromName(keyName);
         if (!key) return fail("unknown key \"" + keyName + "\"");
         press.key = *key;
-        presses.push_back(press);
+        block.presses.push_back(press);
     }
-    return presses;
+    if (blocks.front().presses.empty()) blocks.erase(blocks.begin());
+    return blocks;
 }
 
 } // namespace orbeat

@@ -7,19 +7,38 @@
 
 namespace orbeat {
 
-// A key pressed when the song's audio position reaches a time.
+// The clock a scripted press waits for.
+enum class PressClock {
+    Song,  // the play scene's song position in seconds, as its player reports it
+    Scene, // real (unscaled) seconds since the first frame of the scene that runs
+};
+
+// A key pressed when its clock reaches a time.
 struct ScriptedPress {
     double seconds = 0.0;
+    PressClock clock = PressClock::Song;
     engine::KeyCode key = engine::KeyCode::None;
 };
 
-// Reads an inputs file: one press per line, "<seconds of audio position> <key>" (key names as
-// engine::KeyCodeFromName knows them: space, return, up, a, ...); "#" starts a comment, blank lines are
-// skipped.
+// The presses of one load of a scene.
+struct ScriptBlock {
+    std::string sceneName;
+    std::vector<ScriptedPress> presses;
+};
+
+// Reads an inputs file, a script of key presses that can drive a whole session. One press per line,
+// "<time> <key>" (key names as engine::KeyCodeFromName knows them: space, return, up, a, ...); "#" starts
+// a comment, blank lines are skipped. A line "scene <name>" (WorldMapScene, PlayScene, LatencyScene or
+// EndingScene) starts the block of the next load of that scene; the lines before the first one are a block
+// of the scene the run starts in. In PlayScene a time is the song's position; in the other scenes it is real
+// seconds since the scene's first frame, and "real <time> <key>" counts those in PlayScene too. A time
+// "+S" is S seconds after the press before it in the block, on that press's clock (for a block's first
+// press: S on the block's clock).
 class InputsFile {
 public:
-    // The presses of text, or an empty list and error naming the line that is wrong.
-    static std::vector<ScriptedPress> Parse(const std::string& text, std::string& error);
+    // The blocks of text for a run that starts in scene firstScene, or an empty list and error naming the
+    // line that is wrong. A block of the first scene without presses is left out.
+    static std::vector<ScriptBlock> Parse(const std::string& text, const std::string& firstScene, std::string& error);
 };
 
 } // namespace orbeat

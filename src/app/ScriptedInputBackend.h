@@ -25,7 +25,8 @@ public:
     void Draw(engine::Engine& engine) override { inner.Draw(engine); }
     bool QuitRequested() const override { return inner.QuitRequested(); }
 
-    // The presses to add; events by audio time fire in the first frame the named player has reached them.
+    // The presses to add; events by audio time fire in the first frame the named player has reached them,
+    // events by scene time count the real seconds of this backend's frames, and blocks follow the scene loads.
     engine::InputScript& Script() { return script; }
 
 private:

@@ -2,10 +2,12 @@
 #include "app/InputsFile.h"
 #include "app/PlayLaunch.h"
 #include "app/ScriptedInputBackend.h"
+#include "app/SessionResults.h"
 
 #include "content/Content.h"
 #include "content/PlaySceneBuilder.h"
 #include "content/demo/DemoScene.h"
+#include "core/Common.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -20,36 +22,47 @@
 
 namespace {
 
+// The scene a run starts in.
+std::string FirstScene(const orbeat::CommandLineOptions& options) {
+    if (options.demo) return orbeat::DemoScene::Name;
+    if (options.play) return orbeat::PlaySceneBuilder::sceneName;
+    return orbeat::Common::GetSceneName(orbeat::SceneType::WorldMap);
+}
+
 // Runs the first scene on backend for the asked number of frames; returns the exit code the game asked for.
 int RunGame(engine::Backend& backend, const orbeat::CommandLineOptions& options, int64_t frames) {
     engine::Engine engine(backend);
-    if (options.demo) {
-        engine.LoadSceneImmediately(orbeat::DemoScene::Name);
-    } else if (options.play) {
-        orbeat::PlayLaunch::Prepare(options);
-        engine.LoadSceneImmediately(orbeat::PlaySceneBuilder::sceneName);
-    } else if (engine::SceneManager::IsRegistered("WorldMapScene")) {
-        engine.LoadSceneImmediately("WorldMapScene");
-    }
+    if (options.play) orbeat::PlayLaunch::Prepare(options);
+    if (!options.demo) orbeat::SessionResults::Prepare(options);
+    const std::string firstScene = FirstScene(options);
+    if (engine::SceneManager::IsRegistered(firstScene)) engine.LoadSceneImmediately(firstScene);
     engine.Run(frames);
     return engine::Application::ExitCode();
 }
 
-// Reads the inputs file into script; false (with a message) when it is unusable.
-bool LoadInputs(const std::string& file, engine::InputScript& script) {
+// Reads the inputs file of a run that starts in firstScene into script; false (with a message) when it is
+// unusable.
+bool LoadInputs(const std::string& file, const std::string& firstScene, engine::InputScript& script) {
     const auto text = engine::Files::ReadAllText(file);
     if (!text) {
         std::fprintf(stderr, "orbeat: cannot read the inputs file %s\n", file.c_str());
         return false;
     }
     std::string error;
-    const auto presses = orbeat::InputsFile::Parse(*text, error);
+    const auto blocks = orbeat::InputsFile::Parse(*text, firstScene, error);
     if (!error.empty()) {
         std::fprintf(stderr, "orbeat: inputs file %s, %s\n", file.c_str(), error.c_str());
         return false;
     }
-    for (const auto& press : presses)
-        script.KeyAtAudioTime(orbeat::PlaySceneBuilder::musicObjectName, press.seconds, press.key);
+    for (const auto& block : blocks) {
+        script.BeginSceneBlock(block.sceneName);
+        for (const auto& press : block.presses) {
+            if (press.clock == orbeat::PressClock::Song)
+                script.KeyAtAudioTime(orbeat::PlaySceneBuilder::musicObjectName, press.seconds, press.key);
+            else
+                script.KeyAtSceneTime(press.seconds, press.key);
+        }
+    }
     return true;
 }
 
@@ -82,7 +95,8 @@ int main(int argc, char** argv) {
         orbeat::DemoScene::Register();
         if (options.headless) {
             engine::HeadlessBackend backend;
-            if (!options.inputsFile.empty() && !LoadInputs(options.inputsFile, backend.Script())) return 2;
+            if (!options.inputsFile.empty() && !LoadInputs(options.inputsFile, FirstScene(options), backend.Script()))
+                return 2;
             return RunGame(backend, options, options.frames);
         }
         engine::SdlBackendOptions backendOptions;
@@ -104,7 +118,7 @@ int main(int argc, char** argv) {
             exitCode = RunGame(backend, options, frames);
         } else {
             orbeat::ScriptedInputBackend scripted(backend);
-            if (!LoadInputs(options.inputsFile, scripted.Script())) return 2;
+            if (!LoadInputs(options.inputsFile, FirstScene(options), scripted.Script())) return 2;
             exitCode = RunGame(scripted, options, frames);
         }
         if (screenshot && !backend.ScreenshotSaved()) {

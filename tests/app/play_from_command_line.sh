@@ -17,6 +17,7 @@ expect() { # file, pattern
     --data-dir "$work/data" --app-data-dir "$work/data"
 expect "$work/auto.json" '"outcome": "success"'
 expect "$work/auto.json" '"stars": 5'
+expect "$work/auto.json" '"playNumber": 1'
 [ ! -e "$work/data/GameData.json" ] || ! grep -q '"stars": 5' "$work/data/GameData.json" ||
     { echo "auto-play saved a result"; exit 1; }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace orbeat {
+
+// What a run does with the results of its plays (orbeat --result-json, --exit-after-result): every play's
+// result rewrites the result file with that play's number in the run, and the first one can end the run.
+class SessionResults {
+public:
+    // Listens to the results of the plays when the options ask for it. Call once per run.
+    static void Prepare(const CommandLineOptions& options);
+};
+
+} // namespace orbeat
