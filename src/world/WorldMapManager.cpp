@@ -73,12 +73,13 @@ void WorldMapManager::Awake() {
         ResourceManager::InstantiateIfNecessary();
         UIManager::InstantiateIfNecessary();
         StageInfo::Ins()->SetIsDemo(isDemo);
-        SettingManager& settings = *SettingManager::Ins();
-        if (allYellowStars < static_cast<int>(settings.GetCharacter()) * charStarCutLevel && !UserDataManager::Ins()->IsFOC())
-            settings.SetToDefaultCharacter();
         noIntroForTest = false;
         allBridgesOnForTest = false;
         charStarCutLevel = 50;
+        // Judged by the stars per character the run plays with, as the board's locks are.
+        SettingManager& settings = *SettingManager::Ins();
+        if (allYellowStars < static_cast<int>(settings.GetCharacter()) * charStarCutLevel && !UserDataManager::Ins()->IsFOC())
+            settings.SetToDefaultCharacter();
     }
     const auto showMenus = [this] {
         if (menuStandAlone) menuStandAlone->SetActive(false);
