@@ -22,12 +22,6 @@ using engine::Vector3;
 
 namespace {
 
-// Ground of each world's islands: meadow grass, dusk sand, night shore, violet cave rock, ember basalt.
-const Color groundTop[StoneModels::setCount] = {
-    {0.42f, 0.7f, 0.34f}, {0.86f, 0.64f, 0.4f}, {0.32f, 0.42f, 0.62f}, {0.46f, 0.36f, 0.62f}, {0.34f, 0.27f, 0.27f}};
-const Color groundSide[StoneModels::setCount] = {
-    {0.5f, 0.36f, 0.24f}, {0.66f, 0.4f, 0.26f}, {0.2f, 0.24f, 0.4f}, {0.26f, 0.2f, 0.38f}, {0.2f, 0.15f, 0.16f}};
-
 std::shared_ptr<engine::Mesh> Cached(const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& make) {
     static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
     std::shared_ptr<engine::Mesh>& mesh = meshes[key];
@@ -36,6 +30,69 @@ std::shared_ptr<engine::Mesh> Cached(const std::string& key, const std::function
 }
 
 int World(int world) { return std::clamp(world, 0, StoneModels::setCount - 1); }
+
+Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+
+// The colours of a gate: its arch, the glow inside it and the keystone with its ornament.
+struct GateLook {
+    Color frame, portal, accent;
+};
+
+// Stage gates wear their world's stones: meadow sandstone round a spring-green glow; teal tiles round a
+// sunset; pearl round the deep sea with coral; violet rock round jade; basalt round lava with cyan seams.
+const GateLook worldGates[StoneModels::setCount] = {
+    {{0.84f, 0.7f, 0.48f}, {0.55f, 0.95f, 0.6f}, {0.82f, 0.36f, 0.22f}},
+    {{0.36f, 0.7f, 0.74f}, {1.0f, 0.74f, 0.42f}, {0.95f, 0.92f, 0.8f}},
+    {{0.92f, 0.88f, 0.84f}, {0.38f, 0.6f, 1.0f}, {0.95f, 0.5f, 0.45f}},
+    {{0.55f, 0.42f, 0.74f}, {0.45f, 0.98f, 0.76f}, {0.98f, 0.78f, 0.36f}},
+    {{0.3f, 0.32f, 0.38f}, {1.0f, 0.5f, 0.2f}, {0.35f, 0.88f, 1.0f}},
+};
+
+GateLook LookOf(MapTileType type, TrackType trackType, int world) {
+    switch (type) {
+    case MapTileType::GateLatency: return {{0.3f, 0.62f, 0.9f}, {0.75f, 0.95f, 1.0f}, {1.0f, 1.0f, 1.0f}};
+    case MapTileType::GateSetting: return {{0.56f, 0.6f, 0.68f}, {0.86f, 0.9f, 0.96f}, {0.95f, 0.78f, 0.35f}};
+    case MapTileType::GateQuit: return {{0.78f, 0.26f, 0.26f}, {0.45f, 0.12f, 0.18f}, {1.0f, 0.9f, 0.86f}};
+    case MapTileType::GeteEnding: return {{0.98f, 0.8f, 0.3f}, {1.0f, 0.98f, 0.9f}, {0.98f, 0.55f, 0.7f}};
+    default: break;
+    }
+    switch (trackType) {
+    case TrackType::Tutorial: return {{0.98f, 0.62f, 0.76f}, {0.72f, 0.9f, 1.0f}, {1.0f, 0.95f, 0.6f}};
+    case TrackType::Special: return {{0.98f, 0.78f, 0.28f}, {1.0f, 0.96f, 0.7f}, {1.0f, 0.95f, 0.55f}};
+    default: return worldGates[World(world)];
+    }
+}
+
+// The doorway's size: half the width, the height of its straight sides, the thickness of the frame.
+constexpr float archHalf = 0.44f, archLeg = 0.42f, archThickness = 0.13f, archDepth = 0.22f, archZ = 0.12f;
+constexpr int archSegments = 9;
+
+// A half circle of radius r over the sides' tops, from angle "from" to "to" (degrees) in the xy plane.
+void Arc(std::vector<Vector2>& outline, float r, float from, float to) {
+    for (int i = 0; i <= archSegments; ++i) {
+        const float a = (from + (to - from) * static_cast<float>(i) / archSegments) * engine::Mathf::Deg2Rad;
+        outline.push_back({std::cos(a) * r, archLeg + std::sin(a) * r});
+    }
+}
+
+// The arch's frame: an upside-down U.
+std::vector<Vector2> ArchOutline() {
+    std::vector<Vector2> outline{{-archHalf, 0.0f}};
+    Arc(outline, archHalf, 180.0f, 0.0f);
+    outline.push_back({archHalf, 0.0f});
+    outline.push_back({archHalf - archThickness, 0.0f});
+    Arc(outline, archHalf - archThickness, 0.0f, 180.0f);
+    outline.push_back({-archHalf + archThickness, 0.0f});
+    return outline;
+}
+
+// The opening inside the arch, scaled about its foot.
+std::vector<Vector2> OpeningOutline(float scale) {
+    std::vector<Vector2> outline{{-(archHalf - archThickness), 0.0f}, {archHalf - archThickness, 0.0f}};
+    Arc(outline, archHalf - archThickness, 0.0f, 180.0f);
+    for (Vector2& p : outline) p = {p.x * scale, p.y * scale};
+    return outline;
+}
 
 // A five-pointed star outline of outer radius r in the xy plane.
 std::vector<Vector2> StarOutline(float r) {
@@ -51,26 +108,62 @@ std::vector<Vector2> StarOutline(float r) {
 std::shared_ptr<engine::Mesh> Star(const std::string& name, Color face, Color rim) {
     return Cached(name, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
-        mesh.SetColor(rim).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.012f}, {0.0f, 180.0f, 0.0f}, {1.15f, 1.15f, 1.0f}));
+        mesh.SetColor(rim).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.012f}, {}, {1.2f, 1.2f, 1.0f}));
         mesh.AddExtrusion(StarOutline(0.5f), 0.02f);
-        mesh.SetColor(face).SetPlacement(ModelParts::At({0.0f, 0.0f, -0.004f}, {0.0f, 180.0f, 0.0f}));
+        mesh.SetColor(face).SetPlacement(ModelParts::At({0.0f, 0.0f, -0.004f}));
         mesh.AddExtrusion(StarOutline(0.5f), 0.03f);
         return mesh.Build(name);
     });
 }
 
-Color GateColor(MapTileType type, TrackType trackType) {
+// The ornament on top of a gate that tells its kind at a glance.
+void Ornament(MeshBuilder& mesh, MapTileType type, TrackType trackType, const GateLook& look, float top) {
     switch (type) {
-    case MapTileType::GateLatency: return {0.35f, 0.75f, 0.95f};
-    case MapTileType::GateSetting: return {0.62f, 0.64f, 0.7f};
-    case MapTileType::GateQuit: return {0.85f, 0.32f, 0.3f};
-    case MapTileType::GeteEnding: return {0.98f, 0.82f, 0.3f};
+    case MapTileType::GateSetting: // a cog
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, top + 0.14f, archZ}, {90.0f, 0.0f, 0.0f}));
+        mesh.AddCylinder(0.12f, 0.1f, 10);
+        for (int i = 0; i < 8; ++i) {
+            mesh.SetPlacement(ModelParts::At({0.0f, top + 0.14f, archZ}, {0.0f, 0.0f, 45.0f * static_cast<float>(i)}) *
+                              ModelParts::At({0.0f, 0.14f, 0.0f}));
+            mesh.AddBox({0.07f, 0.07f, 0.1f});
+        }
+        return;
+    case MapTileType::GateLatency: // a metronome
+        mesh.SetColor(look.frame).SetPlacement(ModelParts::At({0.0f, top + 0.16f, archZ}));
+        mesh.AddExtrusion({{-0.13f, -0.13f}, {0.13f, -0.13f}, {0.05f, 0.16f}, {-0.05f, 0.16f}}, 0.12f);
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.02f, top + 0.18f, archZ - 0.07f}, {0.0f, 0.0f, -20.0f}));
+        mesh.AddBox({0.025f, 0.24f, 0.02f});
+        return;
+    case MapTileType::GateQuit: // a cross
+        mesh.SetColor(look.accent);
+        for (const float turn : {45.0f, -45.0f}) {
+            mesh.SetPlacement(ModelParts::At({0.0f, top + 0.14f, archZ}, {0.0f, 0.0f, turn}));
+            mesh.AddBox({0.06f, 0.26f, 0.08f});
+        }
+        return;
+    case MapTileType::GeteEnding: // a crown
+        mesh.SetColor(look.frame).SetPlacement(ModelParts::At({0.0f, top + 0.08f, archZ}));
+        mesh.AddExtrusion({{-0.18f, -0.06f}, {0.18f, -0.06f}, {0.2f, 0.16f}, {0.1f, 0.06f}, {0.0f, 0.2f}, {-0.1f, 0.06f}, {-0.2f, 0.16f}},
+                          0.1f);
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, top + 0.03f, archZ - 0.06f}));
+        mesh.AddSphere(0.035f, 6, 4);
+        return;
     default: break;
     }
-    switch (trackType) {
-    case TrackType::Tutorial: return {0.98f, 0.62f, 0.78f};
-    case TrackType::Special: return {0.98f, 0.86f, 0.36f};
-    default: return {0.96f, 0.94f, 0.88f};
+    if (trackType == TrackType::Special) { // a big star
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, top + 0.17f, archZ}));
+        mesh.AddExtrusion(StarOutline(0.2f), 0.08f);
+    } else if (trackType == TrackType::Tutorial) { // a little heart-shaped bloom
+        mesh.SetColor(look.accent);
+        for (const float x : {-0.05f, 0.05f}) {
+            mesh.SetPlacement(ModelParts::At({x, top + 0.12f, archZ}));
+            mesh.AddSphere(0.07f, 8, 5);
+        }
+        mesh.SetPlacement(ModelParts::At({0.0f, top + 0.06f, archZ}, {0.0f, 0.0f, 45.0f}));
+        mesh.AddBox({0.1f, 0.1f, 0.12f});
+    } else { // a keystone gem
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, top + 0.02f, archZ}, {0.0f, 0.0f, 45.0f}));
+        mesh.AddBox({0.13f, 0.13f, archDepth + 0.04f});
     }
 }
 
@@ -103,24 +196,30 @@ std::shared_ptr<engine::Material> WorldMapModels::SignMaterial() {
     return material;
 }
 
-std::shared_ptr<engine::Mesh> WorldMapModels::BridgePlank() {
-    return Cached("BridgePlank", [] {
+std::shared_ptr<engine::Mesh> WorldMapModels::BridgePlank(bool alongX) {
+    return Cached(alongX ? "BridgePlankX" : "BridgePlankZ", [alongX] {
         MeshBuilder mesh(engine::Shading::Flat);
-        mesh.SetColor({0.42f, 0.27f, 0.16f});
-        for (const float x : {-0.36f, 0.36f}) {
-            mesh.SetPlacement(ModelParts::At({x, -0.2f, 0.0f}));
-            mesh.AddBox({0.08f, 0.12f, 1.02f});
+        // Built running along z, then turned a quarter round for a bridge along x.
+        const auto at = [alongX](Vector3 position, Vector3 euler = {}) {
+            return ModelParts::At({}, {0.0f, alongX ? 90.0f : 0.0f, 0.0f}) * ModelParts::At(position, euler);
+        };
+        mesh.SetColor({0.4f, 0.26f, 0.16f});
+        for (const float x : {-0.34f, 0.34f}) {
+            mesh.SetPlacement(at({x, -0.2f, 0.0f}));
+            mesh.AddBox({0.1f, 0.12f, 1.02f});
         }
-        for (int i = 0; i < 3; ++i) {
-            const float z = -0.33f + 0.33f * static_cast<float>(i);
-            mesh.SetColor(i % 2 == 0 ? Color{0.7f, 0.5f, 0.3f} : Color{0.64f, 0.44f, 0.26f});
-            mesh.SetPlacement(ModelParts::At({0.0f, -0.06f, z}));
-            mesh.AddBox({0.86f, 0.1f, 0.28f});
+        for (int i = 0; i < 4; ++i) {
+            const float z = -0.375f + 0.25f * static_cast<float>(i);
+            const float tint = i % 2 == 0 ? 1.0f : 0.9f;
+            mesh.SetColor(Shade({0.78f, 0.56f, 0.34f}, tint)).SetPlacement(at({0.0f, -0.06f, z}, {0.0f, i % 2 == 0 ? 2.0f : -3.0f, 0.0f}));
+            mesh.AddBox({0.92f, 0.1f, 0.21f});
         }
-        mesh.SetColor({0.36f, 0.23f, 0.14f});
-        for (const float x : {-0.42f, 0.42f}) {
-            mesh.SetPlacement(ModelParts::At({x, 0.12f, 0.0f}));
-            mesh.AddBox({0.05f, 0.05f, 1.0f});
+        // A post on each side and the rope between the posts of neighbouring tiles.
+        for (const float x : {-0.46f, 0.46f}) {
+            mesh.SetColor({0.46f, 0.3f, 0.18f}).SetPlacement(at({x, 0.05f, 0.0f}));
+            mesh.AddBox({0.07f, 0.34f, 0.07f});
+            mesh.SetColor({0.86f, 0.76f, 0.56f}).SetPlacement(at({x, 0.17f, 0.0f}));
+            mesh.AddBox({0.03f, 0.03f, 1.0f});
         }
         return mesh.Build("BridgePlank");
     });
@@ -131,39 +230,67 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Gate(MapTileType type, TrackType t
                             "/" + std::to_string(World(world));
     return Cached(key, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
-        const Color frame = GateColor(type, trackType);
-        const Color shade{frame.r * 0.7f, frame.g * 0.7f, frame.b * 0.7f, 1.0f};
-        mesh.SetColor(groundSide[World(world)]).SetPlacement(ModelParts::At({0.0f, -0.15f, 0.0f}));
-        mesh.AddRoundedBox({1.0f, 0.3f, 1.0f}, 0.06f, 2);
-        // Two pillars and a round arch over the back half of the stone.
-        for (const float x : {-0.38f, 0.38f}) {
-            mesh.SetColor(shade).SetPlacement(ModelParts::At({x, 0.45f, 0.2f}));
-            mesh.AddBox({0.14f, 0.9f, 0.14f});
+        const GateLook look = LookOf(type, trackType, world);
+        // The step the gate stands on: the world's stone colours with a rim of the frame's.
+        mesh.SetColor(Shade(look.frame, 0.62f)).SetPlacement(ModelParts::At({0.0f, -0.17f, 0.0f}));
+        mesh.AddRoundedBox({0.98f, 0.3f, 0.98f}, 0.07f, 1);
+        mesh.SetColor(Shade(look.frame, 0.9f)).SetPlacement(ModelParts::At({0.0f, -0.02f, 0.0f}));
+        mesh.AddRoundedBox({0.88f, 0.06f, 0.88f}, 0.02f, 1);
+        // The arch with a plinth under each side.
+        mesh.SetColor(look.frame).SetPlacement(ModelParts::At({0.0f, 0.0f, archZ}));
+        mesh.AddExtrusion(ArchOutline(), archDepth);
+        mesh.SetColor(Shade(look.frame, 0.75f));
+        for (const float x : {-1.0f, 1.0f}) {
+            mesh.SetPlacement(ModelParts::At({x * (archHalf - archThickness * 0.5f), 0.06f, archZ}));
+            mesh.AddBox({archThickness + 0.06f, 0.12f, archDepth + 0.06f});
         }
-        mesh.SetColor(frame).SetPlacement(ModelParts::At({0.0f, 0.9f, 0.2f}));
-        mesh.AddTorus(0.38f, 0.08f, 16, 6);
-        // The portal's face.
-        mesh.SetColor({frame.r * 0.5f + 0.4f, frame.g * 0.5f + 0.4f, frame.b * 0.5f + 0.45f, 1.0f});
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.55f, 0.22f}));
-        mesh.AddBox({0.62f, 0.7f, 0.03f});
+        Ornament(mesh, type, trackType, look, archLeg + archHalf);
         return mesh.Build("Gate");
     });
 }
 
-std::shared_ptr<engine::Mesh> WorldMapModels::GreenStar() { return Star("GreenStar", {0.35f, 0.9f, 0.4f}, {0.1f, 0.35f, 0.14f}); }
-std::shared_ptr<engine::Mesh> WorldMapModels::YellowStar() { return Star("YellowStar", {1.0f, 0.85f, 0.25f}, {0.45f, 0.3f, 0.06f}); }
-std::shared_ptr<engine::Mesh> WorldMapModels::EmptyStar() { return Star("EmptyStar", {0.36f, 0.36f, 0.4f}, {0.2f, 0.2f, 0.24f}); }
-
-std::shared_ptr<engine::Mesh> WorldMapModels::HeadStoneSlab(TrackType trackType) {
-    return Cached("HeadStone" + std::to_string(static_cast<int>(trackType)), [&] {
+std::shared_ptr<engine::Mesh> WorldMapModels::GatePortal(MapTileType type, TrackType trackType, int world) {
+    const std::string key = "Portal" + std::to_string(static_cast<int>(type)) + "/" + std::to_string(static_cast<int>(trackType)) +
+                            "/" + std::to_string(World(world));
+    return Cached(key, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
-        const Color face = trackType == TrackType::Tutorial ? Color{0.3f, 0.22f, 0.3f} : Color{0.18f, 0.2f, 0.28f};
-        mesh.SetColor({0.55f, 0.52f, 0.5f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.05f}));
-        mesh.AddRoundedBox({1.62f, 1.12f, 0.1f}, 0.05f, 2);
+        const GateLook look = LookOf(type, trackType, world);
+        // The glow, lighter toward its heart.
+        mesh.SetColor(look.portal).SetPlacement(ModelParts::At({0.0f, 0.0f, archZ}));
+        mesh.AddExtrusion(OpeningOutline(1.0f), 0.03f);
+        const Color heart{look.portal.r * 0.5f + 0.5f, look.portal.g * 0.5f + 0.5f, look.portal.b * 0.5f + 0.5f, 1.0f};
+        mesh.SetColor(heart).SetPlacement(ModelParts::At({0.0f, 0.12f, archZ - 0.02f}));
+        mesh.AddExtrusion(OpeningOutline(0.55f), 0.02f);
+        return mesh.Build("GatePortal");
+    });
+}
+
+std::shared_ptr<engine::Mesh> WorldMapModels::GreenStar() { return Star("GreenStar", {0.3f, 0.95f, 0.42f}, {0.08f, 0.4f, 0.16f}); }
+std::shared_ptr<engine::Mesh> WorldMapModels::YellowStar() { return Star("YellowStar", {1.0f, 0.86f, 0.2f}, {0.55f, 0.36f, 0.05f}); }
+std::shared_ptr<engine::Mesh> WorldMapModels::EmptyStar() { return Star("EmptyStar", {0.32f, 0.34f, 0.42f}, {0.56f, 0.58f, 0.66f}); }
+
+std::shared_ptr<engine::Mesh> WorldMapModels::HeadStoneSlab(TrackType trackType, int world, float width) {
+    const std::string key =
+        "HeadStone" + std::to_string(static_cast<int>(trackType)) + "/" + std::to_string(World(world)) + "/" + std::to_string(width);
+    return Cached(key, [&] {
+        MeshBuilder mesh(engine::Shading::Flat);
+        const GateLook look = LookOf(MapTileType::Gate, trackType, world);
+        const Color rim = look.frame;
+        const Color face = trackType == TrackType::Tutorial ? Color{0.22f, 0.16f, 0.26f} : Color{0.12f, 0.13f, 0.2f};
+        // Rim, dark face, a band of the gate's glow colour along the top, and a stand behind.
+        mesh.SetColor(rim).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.06f}));
+        mesh.AddRoundedBox({width + 0.14f, headStoneHeight + 0.14f, 0.12f}, 0.06f, 1);
         mesh.SetColor(face).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
-        mesh.AddRoundedBox({1.52f, 1.02f, 0.04f}, 0.03f, 2);
-        mesh.SetColor({0.42f, 0.4f, 0.38f}).SetPlacement(ModelParts::At({0.0f, -0.75f, 0.08f}));
-        mesh.AddBox({0.14f, 0.5f, 0.1f});
+        mesh.AddRoundedBox({width, headStoneHeight, 0.04f}, 0.04f, 1);
+        mesh.SetColor(look.portal).SetPlacement(ModelParts::At({0.0f, headStoneHeight * 0.5f + 0.02f, -0.01f}));
+        mesh.AddBox({width * 0.4f, 0.05f, 0.05f});
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, headStoneHeight * 0.5f + 0.07f, 0.0f}, {0.0f, 0.0f, 45.0f}));
+        mesh.AddBox({0.16f, 0.16f, 0.12f});
+        mesh.SetColor(Shade(rim, 0.6f));
+        for (const float x : {-width * 0.3f, width * 0.3f}) {
+            mesh.SetPlacement(ModelParts::At({x, -0.35f, 0.35f}, {-30.0f, 0.0f, 0.0f}));
+            mesh.AddBox({0.12f, 1.2f, 0.1f});
+        }
         return mesh.Build("HeadStone");
     });
 }
@@ -171,14 +298,17 @@ std::shared_ptr<engine::Mesh> WorldMapModels::HeadStoneSlab(TrackType trackType)
 std::shared_ptr<engine::Mesh> WorldMapModels::StarBoardPlate() {
     return Cached("StarBoardPlate", [] {
         MeshBuilder mesh(engine::Shading::Flat);
-        mesh.SetColor({0.62f, 0.45f, 0.28f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.05f}));
-        mesh.AddRoundedBox({2.6f, 1.05f, 0.1f}, 0.05f, 2);
-        mesh.SetColor({0.16f, 0.17f, 0.24f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
-        mesh.AddRoundedBox({2.48f, 0.93f, 0.04f}, 0.03f, 2);
-        for (const float x : {-1.0f, 1.0f}) {
-            mesh.SetColor({0.45f, 0.32f, 0.2f}).SetPlacement(ModelParts::At({x, -0.85f, 0.08f}));
-            mesh.AddBox({0.12f, 0.7f, 0.1f});
+        mesh.SetColor({0.7f, 0.5f, 0.3f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.06f}));
+        mesh.AddRoundedBox({2.92f, 1.24f, 0.12f}, 0.06f, 1);
+        mesh.SetColor({0.12f, 0.13f, 0.2f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
+        mesh.AddRoundedBox({2.78f, 1.1f, 0.04f}, 0.04f, 1);
+        for (const float x : {-1.1f, 1.1f}) {
+            mesh.SetColor({0.5f, 0.34f, 0.2f}).SetPlacement(ModelParts::At({x, -0.9f, 0.1f}));
+            mesh.AddBox({0.12f, 0.9f, 0.1f});
         }
+        // A golden star on the board's top.
+        mesh.SetColor({1.0f, 0.84f, 0.3f}).SetPlacement(ModelParts::At({0.0f, 0.7f, 0.04f}));
+        mesh.AddExtrusion(StarOutline(0.2f), 0.08f);
         return mesh.Build("StarBoardPlate");
     });
 }
@@ -188,7 +318,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Bar(Color color) {
     return Cached(key, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         mesh.SetColor(color).SetPlacement(ModelParts::At({0.5f, 0.0f, 0.0f}));
-        mesh.AddBox({1.0f, 0.12f, 0.03f});
+        mesh.AddBox({1.0f, 0.16f, 0.03f});
         return mesh.Build("Bar");
     });
 }
@@ -196,10 +326,16 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Bar(Color color) {
 std::shared_ptr<engine::Mesh> WorldMapModels::BoardDisc() {
     return Cached("BoardDisc", [] {
         MeshBuilder mesh(engine::Shading::Flat);
-        mesh.SetColor({0.55f, 0.4f, 0.6f}).SetPlacement(ModelParts::At({0.0f, -0.12f, 0.0f}));
-        mesh.AddCylinder(1.5f, 0.22f, 24);
-        mesh.SetColor({0.85f, 0.7f, 0.9f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
-        mesh.AddCylinder(1.35f, 0.03f, 24);
+        mesh.SetColor({0.5f, 0.36f, 0.6f}).SetPlacement(ModelParts::At({0.0f, -0.1f, 0.0f}));
+        mesh.AddCylinder(boardRadius, 0.2f, 20);
+        mesh.SetColor({0.72f, 0.58f, 0.82f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
+        mesh.AddCylinder(boardRadius - 0.1f, 0.04f, 20);
+        // A pad under each of the four slots, at radius 1.
+        for (int c = 0; c < 4; ++c) {
+            const float a = engine::Mathf::PI * 0.5f * static_cast<float>(c);
+            mesh.SetColor({0.98f, 0.9f, 0.62f}).SetPlacement(ModelParts::At({-std::sin(a), 0.02f, -std::cos(a)}));
+            mesh.AddCylinder(0.26f, 0.03f, 12);
+        }
         return mesh.Build("BoardDisc");
     });
 }
@@ -207,45 +343,38 @@ std::shared_ptr<engine::Mesh> WorldMapModels::BoardDisc() {
 std::shared_ptr<engine::Mesh> WorldMapModels::Lock() {
     return Cached("Lock", [] {
         MeshBuilder mesh(engine::Shading::Flat);
-        mesh.SetColor({0.85f, 0.68f, 0.25f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
-        mesh.AddRoundedBox({0.42f, 0.34f, 0.14f}, 0.04f, 2);
-        mesh.SetColor({0.7f, 0.7f, 0.74f}).SetPlacement(ModelParts::At({0.0f, 0.2f, 0.0f}, {0.0f, 0.0f, 0.0f}));
-        mesh.AddTorus(0.13f, 0.035f, 12, 5);
+        // The shackle first (its lower half hides in the body), then the body with a darker rim.
+        mesh.SetColor({0.78f, 0.8f, 0.86f}).SetPlacement(ModelParts::At({0.0f, 0.2f, 0.0f}, {90.0f, 0.0f, 0.0f}));
+        mesh.AddTorus(0.17f, 0.045f, 14, 5);
+        mesh.SetColor({0.62f, 0.42f, 0.1f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.02f}));
+        mesh.AddRoundedBox({0.64f, 0.46f, 0.16f}, 0.06f, 1);
+        mesh.SetColor({0.98f, 0.78f, 0.26f}).SetPlacement(ModelParts::At({0.0f, 0.0f, -0.04f}));
+        mesh.AddRoundedBox({0.56f, 0.38f, 0.08f}, 0.04f, 1);
         return mesh.Build("Lock");
     });
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::Arrow() {
     return Cached("Arrow", [] {
+        const std::vector<Vector2> outline = {{0.17f, 0.0f},    {-0.03f, 0.16f},  {-0.03f, 0.06f}, {-0.17f, 0.06f},
+                                              {-0.17f, -0.06f}, {-0.03f, -0.06f}, {-0.03f, -0.16f}};
         MeshBuilder mesh(engine::Shading::Flat);
-        mesh.SetColor({1.0f, 0.86f, 0.32f});
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}));
-        mesh.AddExtrusion({{0.16f, 0.0f}, {-0.06f, 0.14f}, {-0.06f, 0.05f}, {-0.16f, 0.05f}, {-0.16f, -0.05f}, {-0.06f, -0.05f}, {-0.06f, -0.14f}},
-                          0.04f);
+        mesh.SetColor({0.32f, 0.16f, 0.04f}).SetPlacement(ModelParts::At({-0.005f, 0.0f, 0.02f}, {}, {1.3f, 1.3f, 1.0f}));
+        mesh.AddExtrusion(outline, 0.03f);
+        mesh.SetColor({1.0f, 0.84f, 0.24f}).SetPlacement(ModelParts::At({0.0f, 0.0f, -0.01f}));
+        mesh.AddExtrusion(outline, 0.03f);
         return mesh.Build("Arrow");
     });
 }
 
-std::shared_ptr<engine::Mesh> WorldMapModels::SignPlate() {
-    return Cached("SignPlate", [] {
+std::shared_ptr<engine::Mesh> WorldMapModels::Plaque(float width, float height) {
+    return Cached("Plaque" + std::to_string(width) + "x" + std::to_string(height), [width, height] {
         MeshBuilder mesh(engine::Shading::Flat);
-        mesh.SetColor({0.62f, 0.45f, 0.28f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.04f}));
-        mesh.AddRoundedBox({1.5f, 0.42f, 0.08f}, 0.04f, 2);
-        mesh.SetColor({0.2f, 0.16f, 0.2f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
-        mesh.AddRoundedBox({1.4f, 0.32f, 0.03f}, 0.02f, 2);
-        return mesh.Build("SignPlate");
-    });
-}
-
-std::shared_ptr<engine::Mesh> WorldMapModels::Island(int world, float width, float depth) {
-    const std::string key = "Island" + std::to_string(World(world)) + "/" + std::to_string(width) + "x" + std::to_string(depth);
-    return Cached(key, [&] {
-        MeshBuilder mesh(engine::Shading::Flat);
-        mesh.SetColor(groundTop[World(world)]).SetPlacement(ModelParts::At({0.0f, -0.42f, 0.0f}));
-        mesh.AddRoundedBox({width, 0.24f, depth}, 0.1f, 2);
-        mesh.SetColor(groundSide[World(world)]).SetPlacement(ModelParts::At({0.0f, -0.9f, 0.0f}));
-        mesh.AddRoundedBox({width - 0.2f, 0.8f, depth - 0.2f}, 0.2f, 2);
-        return mesh.Build("Island");
+        mesh.SetColor({0.86f, 0.78f, 0.62f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.04f}));
+        mesh.AddRoundedBox({width + 0.08f, height + 0.08f, 0.06f}, 0.04f, 1);
+        mesh.SetColor({0.12f, 0.13f, 0.2f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
+        mesh.AddRoundedBox({width, height, 0.04f}, 0.03f, 1);
+        return mesh.Build("Plaque");
     });
 }
 

@@ -3,6 +3,7 @@
 #include "content/PlayCameraLens.h"
 #include "content/WorldMapLayout.h"
 #include "content/WorldMapModels.h"
+#include "content/WorldMapScenery.h"
 #include "persistence/TextChanger.h"
 #include "world/HeadStone.h"
 #include "world/MapTileChangeCharParams.h"
@@ -44,9 +45,15 @@ using Tile = WorldMapLayout::Tile;
 
 // The camera's tilt over the map, degrees down from the horizon.
 constexpr float cameraTilt = 45.0f;
-// How far a headstone stands right of its gate, and how far it leans back toward the camera's view.
-constexpr float headStoneSide = 1.2f;
-constexpr float headStoneLean = -20.0f;
+// How far boards and signs lean back, so that their faces turn up toward the camera; labels floating over
+// the map face it squarely.
+constexpr float boardLean = 30.0f;
+// Where a headstone's face stands from its gate: right, between this gate and the next one, and behind the
+// gate's row, far enough that its lower edge shows above the gates' tops under the camera.
+constexpr Vector3 headStoneCentre{1.5f, 1.105f, 1.615f};
+// Beside a gate whose neighbour column is a bridge between the streets, the headstone is narrower and
+// keeps this far from its gate, clear of that bridge.
+constexpr float narrowHeadStoneSide = 1.3f;
 
 // A node under parent showing mesh with material.
 GameObject* Model(const std::string& name, GameObject* parent, Vector3 localPosition, std::shared_ptr<engine::Mesh> mesh,
@@ -94,19 +101,20 @@ engine::AnimationClip ArrowPopClip(float baseScale) {
             }};
 }
 
+// An upright arrow facing the camera; a left arrow is the right one turned half round in its own plane.
 GameObject* ArrowSign(const std::string& name, GameObject* parent, Vector3 localPosition, bool pointsLeft, float scale) {
     GameObject* arrow = Model(name, parent, localPosition, WorldMapModels::Arrow(), WorldMapModels::SignMaterial());
-    arrow->GetTransform()->SetLocalRotation(Quaternion::Euler(-cameraTilt, pointsLeft ? 180.0f : 0.0f, 0.0f) );
+    arrow->GetTransform()->SetLocalRotation(Quaternion::Euler(cameraTilt, 0.0f, pointsLeft ? 180.0f : 0.0f));
     arrow->GetTransform()->SetLocalScale({scale, scale, scale});
     arrow->AddComponent<engine::ClipPlayer>()->AddClip(ArrowPopClip(scale));
     return arrow;
 }
 
-// The stone a tile shows as its child 0.
-std::shared_ptr<engine::Mesh> StoneMesh(const Tile& tile) {
+// The stone a tile shows as its child 0; alongX tells which way a bridge tile runs.
+std::shared_ptr<engine::Mesh> StoneMesh(const Tile& tile, bool alongX) {
     switch (tile.type) {
     case MapTileType::Move: return WorldMapModels::PathStones(tile.world).meshs[0];
-    case MapTileType::Bridge: return WorldMapModels::BridgePlank();
+    case MapTileType::Bridge: return WorldMapModels::BridgePlank(alongX);
     case MapTileType::Corner:
     case MapTileType::Change:
     case MapTileType::ChangeChar: return WorldMapModels::CornerStone(tile.world);
@@ -143,10 +151,12 @@ private:
     void DressBoard(MapTileChangeCharParams& board);
     void DressGate(GameObject* gate, const Tile& tile);
     void BuildHeadStone(GameObject* gate, const Tile& tile);
-    void BuildIslands();
     void BuildEnvironment();
+    bool HasTile(Vector3Int key) const { return tileTypes.count(key) != 0; }
 
     const WorldMapLayout& layout = WorldMapLayout::Get();
+    WorldMapScenery scenery{layout};
+    std::map<Vector3Int, MapTileType> tileTypes;
     WorldMapManager* map = nullptr;
     GameObject* tilesRoot = nullptr;
     GameObject* endingGroup = nullptr;
@@ -155,6 +165,7 @@ private:
 };
 
 void Builder::Build() {
+    for (const Tile& tile : layout.tiles) tileTypes[tile.key] = tile.type;
     BuildManagers();
     BuildRigs();
     // The star board closes the bridges in its first-frame step, which must come before the tiles' own.
@@ -167,7 +178,8 @@ void Builder::Build() {
     for (const Vector3Int key : layout.frontStages) map->mapTileFrontStages.emplace_back(tiles.at(key));
     for (const Vector3Int key : layout.frontTutorials) map->mapTileFrontTutorials.emplace_back(tiles.at(key));
     for (const Vector3Int key : layout.frontSpecials) map->mapTileFrontSpecials.emplace_back(tiles.at(key));
-    BuildIslands();
+    scenery.BuildGround();
+    scenery.Batch();
     BuildEnvironment();
 }
 
@@ -209,30 +221,35 @@ void Builder::BuildRigs() {
 
 void Builder::BuildStarBoard() {
     GameObject* board = GameObject::Create("StarBoard");
-    board->GetTransform()->SetPosition(layout.origin.ToVector3() + Vector3(0.0f, 1.15f, 2.2f));
-    board->GetTransform()->SetLocalRotation(Quaternion::Euler(headStoneLean, 0.0f, 0.0f));
-    Model("Plate", board, Vector3::Zero(), WorldMapModels::StarBoardPlate(), WorldMapModels::PropMaterial());
+    board->GetTransform()->SetPosition(layout.origin.ToVector3() + Vector3(0.0f, 0.95f, 2.3f));
+    board->GetTransform()->SetLocalRotation(Quaternion::Euler(boardLean, 0.0f, 0.0f));
+    scenery.Add("StarBoardPlate", WorldMapModels::StarBoardPlate(), WorldMapModels::PropMaterial(), board->GetTransform()->Position(),
+                board->GetTransform()->Rotation());
     auto* tag = board->AddComponent<StarCountTag>();
     struct Row {
         float y;
         std::shared_ptr<engine::Mesh> star;
-        Color fill;
+        Color fill, text;
     };
-    const Row rows[2] = {{0.2f, WorldMapModels::GreenStar(), {0.35f, 0.9f, 0.4f}},
-                         {-0.2f, WorldMapModels::YellowStar(), {1.0f, 0.85f, 0.25f}}};
+    const Row rows[2] = {{0.24f, WorldMapModels::GreenStar(), {0.3f, 0.9f, 0.42f}, {0.6f, 1.0f, 0.66f}},
+                         {-0.24f, WorldMapModels::YellowStar(), {1.0f, 0.84f, 0.22f}, {1.0f, 0.92f, 0.55f}}};
+    constexpr float barLength = 1.3f;
     for (int i = 0; i < 2; ++i) {
         const Row& row = rows[i];
-        GameObject* icon = Model(i == 0 ? "GreenIcon" : "YellowIcon", board, {-1.0f, row.y, -0.05f}, row.star, WorldMapModels::SignMaterial());
-        icon->GetTransform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+        GameObject* icon = Model(i == 0 ? "GreenIcon" : "YellowIcon", board, {-1.12f, row.y, -0.06f}, row.star, WorldMapModels::SignMaterial());
+        icon->GetTransform()->SetLocalScale({0.38f, 0.38f, 0.38f});
         GameObject* bars = GameObject::Create(i == 0 ? "GreenBars" : "YellowBars", board);
-        bars->GetTransform()->SetLocalPosition({-0.8f, row.y, -0.04f});
+        bars->GetTransform()->SetLocalPosition({-0.86f, row.y, -0.04f});
+        Model("Groove", bars, {0.5f, 0.0f, 0.015f}, WorldMapModels::Plaque(1.06f, 0.2f), WorldMapModels::SignMaterial())
+            ->GetTransform()
+            ->SetLocalScale({1.0f, 1.0f, 0.5f});
         GameObject* fill = Model("Fill", bars, Vector3::Zero(), WorldMapModels::Bar(row.fill), WorldMapModels::SignMaterial());
         GameObject* emptyNode = GameObject::Create("EmptyFrom", bars);
-        GameObject* empty = Model("Empty", emptyNode, Vector3::Zero(), WorldMapModels::Bar({0.3f, 0.3f, 0.36f}), WorldMapModels::SignMaterial());
+        GameObject* empty = Model("Empty", emptyNode, Vector3::Zero(), WorldMapModels::Bar({0.26f, 0.27f, 0.34f}), WorldMapModels::SignMaterial());
         // The empty part grows back from the bar's right end.
         emptyNode->GetTransform()->SetLocalPosition({1.0f, 0.0f, 0.0f});
         empty->GetTransform()->SetLocalRotation(Quaternion::Euler(0.0f, 180.0f, 0.0f));
-        engine::TextLabel* count = Label("Count", board, {0.75f, row.y, -0.05f}, 22.0f, Color::White());
+        engine::TextLabel* count = Label("Count", board, {0.88f, row.y, -0.06f}, 28.0f, row.text);
         if (i == 0) {
             tag->greenBar = fill->GetTransform();
             tag->greenEmptyBar = empty->GetTransform();
@@ -242,7 +259,7 @@ void Builder::BuildStarBoard() {
             tag->yellowEmptyBar = empty->GetTransform();
             tag->yellowText = count;
         }
-        bars->GetTransform()->SetLocalScale({1.2f, 1.0f, 1.0f});
+        bars->GetTransform()->SetLocalScale({barLength, 1.0f, 1.0f});
     }
 }
 
@@ -271,7 +288,9 @@ MapTileParams* Builder::BuildTile(const Tile& tile) {
     GameObject* parent = tile.ending ? endingGroup : (tile.bridge >= 0 ? bridgeGroups[static_cast<size_t>(tile.bridge)] : tilesRoot);
     GameObject* object = GameObject::Create(TileName(tile), parent);
     object->GetTransform()->SetPosition(tile.key.ToVector3());
-    GameObject* stone = Model("Stone", object, Vector3::Zero(), StoneMesh(tile), StoneMaterial(tile));
+    const bool alongX = (HasTile(tile.key + Vector3Int::Left()) && HasTile(tile.key + Vector3Int::Right())) ||
+                        (!HasTile(tile.key + Vector3Int::Forward()) && !HasTile(tile.key + Vector3Int::Back()));
+    GameObject* stone = Model("Stone", object, Vector3::Zero(), StoneMesh(tile, alongX), StoneMaterial(tile));
     stone->AddComponent<engine::ClipPlayer>()->AddClip(StoneHitClip());
     MapTileParams* params = AddTileComponent(object, tile);
     params->mapTileType = tile.type;
@@ -292,9 +311,12 @@ MapTileParams* Builder::BuildTile(const Tile& tile) {
 
 void Builder::DressSpeedTile(MapTileChangeParams& speed) {
     GameObject* tile = speed.GetGameObject();
-    speed.leftArrow = ArrowSign("LeftArrow", tile, {-0.62f, 0.12f, 0.0f}, true, 1.0f);
-    speed.rightArrow = ArrowSign("RightArrow", tile, {0.62f, 0.12f, 0.0f}, false, 1.0f);
-    engine::TextLabel* label = Label("SpeedText", tile, {0.0f, 0.5f, -0.35f}, 20.0f, {1.0f, 0.95f, 0.7f}, "CO_Speed", {"1.0"});
+    speed.leftArrow = ArrowSign("LeftArrow", tile, {-0.74f, 0.3f, 0.0f}, true, 1.25f);
+    speed.rightArrow = ArrowSign("RightArrow", tile, {0.74f, 0.3f, 0.0f}, false, 1.25f);
+    // The label on a plaque at the tile's front edge, below the feet of a character standing on it.
+    engine::TextLabel* label = Label("SpeedText", tile, {0.0f, 0.16f, -0.5f}, 20.0f, {1.0f, 0.92f, 0.55f}, "CO_Speed", {"1.0"});
+    label->GetTransform()->SetLocalRotation(Quaternion::Euler(cameraTilt, 0.0f, 0.0f));
+    Model("Plaque", label->GetGameObject(), {0.0f, 0.0f, 0.04f}, WorldMapModels::Plaque(1.14f, 0.3f), WorldMapModels::SignMaterial());
     speed.speedTextObj = label->GetGameObject();
 }
 
@@ -311,21 +333,32 @@ void Builder::DressBoard(MapTileChangeCharParams& board) {
         slot->GetTransform()->SetLocalPosition(Quaternion::Euler(0.0f, 90.0f * static_cast<float>(c), 0.0f) * Vector3(0.0f, 0.0f, -radius));
         board.charBoardTransforms.emplace_back(slot->GetTransform());
     }
-    board.leftArrow = ArrowSign("LeftArrow", tile, {-0.75f, 0.35f, 0.0f}, true, 1.2f);
-    board.rightArrow = ArrowSign("RightArrow", tile, {0.75f, 0.35f, 0.0f}, false, 1.2f);
+    board.leftArrow = ArrowSign("LeftArrow", tile, {-0.78f, 0.4f, -0.1f}, true, 1.35f);
+    board.rightArrow = ArrowSign("RightArrow", tile, {0.78f, 0.4f, -0.1f}, false, 1.35f);
+    // A padlock in front of a locked character, facing the camera, with the yellow stars it needs.
     board.lockPrefab = engine::Template("WorldMap/Lock", [] {
         GameObject* lock = GameObject::Create("Lock");
-        lock->GetTransform()->SetLocalPosition({0.0f, 0.5f, -0.35f});
+        lock->GetTransform()->SetLocalPosition({0.0f, 0.42f, -0.32f});
+        lock->GetTransform()->SetLocalRotation(Quaternion::Euler(cameraTilt, 0.0f, 0.0f));
         Model("Padlock", lock, Vector3::Zero(), WorldMapModels::Lock(), WorldMapModels::PropMaterial());
-        Label("Stars", lock, {0.0f, -0.02f, -0.08f}, 16.0f, {0.25f, 0.15f, 0.05f});
+        Label("Stars", lock, {0.09f, -0.02f, -0.09f}, 22.0f, {0.3f, 0.16f, 0.02f});
+        Model("Star", lock, {-0.16f, -0.02f, -0.09f}, WorldMapModels::YellowStar(), WorldMapModels::SignMaterial())
+            ->GetTransform()
+            ->SetLocalScale({0.2f, 0.2f, 0.2f});
         return lock;
     });
-    GameObject* sign = Model("Sign", tile, {0.0f, 1.45f, radius + 1.2f}, WorldMapModels::SignPlate(), WorldMapModels::PropMaterial());
-    sign->GetTransform()->SetLocalRotation(Quaternion::Euler(headStoneLean, 0.0f, 0.0f));
-    Label("Caption", sign, {0.0f, 0.0f, -0.05f}, 20.0f, Color::White(), "MP_GateChar");
+    GameObject* sign = GameObject::Create("Sign", tile);
+    sign->GetTransform()->SetLocalPosition({0.0f, 0.9f, radius + WorldMapModels::boardRadius + 0.25f});
+    sign->GetTransform()->SetLocalRotation(Quaternion::Euler(boardLean, 0.0f, 0.0f));
+    scenery.Add("BoardSign", WorldMapModels::Plaque(1.8f, 0.38f), WorldMapModels::PropMaterial(), sign->GetTransform()->Position(),
+                sign->GetTransform()->Rotation());
+    Label("Caption", sign, {0.0f, 0.0f, -0.05f}, 24.0f, Color::White(), "MP_GateChar");
 }
 
 void Builder::DressGate(GameObject* gate, const Tile& tile) {
+    // The glowing face inside the arch rides with the stone's hit clip.
+    GameObject* stone = gate->GetTransform()->GetChild(0)->GetGameObject();
+    Model("Portal", stone, Vector3::Zero(), WorldMapModels::GatePortal(tile.type, tile.trackType, tile.world), WorldMapModels::SignMaterial());
     const char* key = nullptr;
     switch (tile.type) {
     case MapTileType::GateLatency: key = "MP_GateLatency"; break;
@@ -334,64 +367,62 @@ void Builder::DressGate(GameObject* gate, const Tile& tile) {
     case MapTileType::GeteEnding: key = "MP_GateEnding"; break;
     default: BuildHeadStone(gate, tile); return;
     }
-    engine::TextLabel* caption = Label("GateLabel", gate, {0.0f, 1.5f, 0.0f}, 20.0f, {1.0f, 0.95f, 0.8f}, key);
+    // The name on a plaque over the gate, facing the camera; the quit gate's hangs lower, clear of the hub
+    // row behind it.
+    const float height = tile.type == MapTileType::GateQuit ? 1.3f : 1.55f;
+    engine::TextLabel* caption = Label("GateLabel", gate, {0.0f, height, 0.1f}, 24.0f, {1.0f, 0.95f, 0.8f}, key);
+    caption->GetTransform()->SetLocalRotation(Quaternion::Euler(cameraTilt, 0.0f, 0.0f));
+    Model("Plaque", caption->GetGameObject(), {0.0f, 0.0f, 0.04f}, WorldMapModels::Plaque(1.8f, 0.36f), WorldMapModels::SignMaterial());
     if (tile.type == MapTileType::GeteEnding) static_cast<MapTileGateEndingParams*>(gate->GetComponent<MapTileParams>())->textObj = caption->GetGameObject();
 }
 
 void Builder::BuildHeadStone(GameObject* gate, const Tile& tile) {
+    const auto right = tileTypes.find(tile.key + Vector3Int{WorldMapLayout::gateSpacing, 0, 0});
+    const bool narrow = right != tileTypes.end() && right->second == MapTileType::Bridge;
     GameObject* stone = GameObject::Create("HeadStone", gate);
-    stone->GetTransform()->SetLocalPosition({headStoneSide, 0.75f, 0.1f});
-    stone->GetTransform()->SetLocalRotation(Quaternion::Euler(headStoneLean, 0.0f, 0.0f));
-    Model("Slab", stone, Vector3::Zero(), WorldMapModels::HeadStoneSlab(tile.trackType), WorldMapModels::PropMaterial());
+    stone->GetTransform()->SetLocalPosition(narrow ? Vector3(narrowHeadStoneSide, headStoneCentre.y, headStoneCentre.z) : headStoneCentre);
+    stone->GetTransform()->SetLocalRotation(Quaternion::Euler(boardLean, 0.0f, 0.0f));
+    const float width = narrow ? WorldMapModels::narrowHeadStoneWidth : WorldMapModels::headStoneWidth;
+    scenery.Add("HeadStoneSlab", WorldMapModels::HeadStoneSlab(tile.trackType, tile.world, width), WorldMapModels::PropMaterial(),
+                stone->GetTransform()->Position(), stone->GetTransform()->Rotation());
     auto* head = stone->AddComponent<HeadStone>();
-    const Color gold{1.0f, 0.86f, 0.4f}, white = Color::White(), soft{0.8f, 0.84f, 0.95f};
+    const Color gold{1.0f, 0.84f, 0.36f}, white = Color::White(), soft{0.78f, 0.86f, 1.0f};
     const auto changer = [](engine::TextLabel* label) { return label->GetGameObject()->AddComponent<TextChanger>(); };
-    head->stageNumberText = changer(Label("StageNumber", stone, {0.0f, 0.38f, -0.04f}, 17.0f, gold));
-    head->songNameTMP = Label("SongName", stone, {0.0f, 0.19f, -0.04f}, 16.0f, white);
-    head->addInfoText = changer(Label("GenreAndTempo", stone, {0.0f, 0.02f, -0.04f}, 11.0f, soft));
-    head->itemChanceText = changer(Label("TimeAndChance", stone, {0.0f, -0.13f, -0.04f}, 9.5f, soft));
-    head->speedRecordText = changer(Label("SpeedRecord", stone, {0.0f, -0.27f, -0.04f}, 9.5f, soft));
+    // From the top: the stage's number, its stars, the song, its genre and tempo, the time played with the
+    // heart chance (two lines), the best speed.
+    constexpr float z = -0.05f;
+    head->stageNumberText = changer(Label("StageNumber", stone, {0.0f, 0.7f, z}, 28.0f, gold));
     for (int i = 0; i < 5; ++i) {
-        GameObject* star = Model("Star" + std::to_string(i), stone, {-0.4f + 0.2f * static_cast<float>(i), -0.41f, -0.05f},
+        GameObject* star = Model("Star" + std::to_string(i), stone, {-0.7f + 0.35f * static_cast<float>(i), 0.4f, z},
                                  WorldMapModels::EmptyStar(), WorldMapModels::SignMaterial());
-        star->GetTransform()->SetLocalScale({0.17f, 0.17f, 0.17f});
+        star->GetTransform()->SetLocalScale({0.3f, 0.3f, 0.3f});
         auto* filter = star->GetComponent<engine::MeshFilter>();
         if (i == 0) head->firstStar = filter;
         else head->otherStars.emplace_back(filter);
     }
-}
-
-void Builder::BuildIslands() {
-    // One island under the hub, one under each gate's branch, and ground under each world's links and
-    // streets between the branches where no bridge runs.
-    GameObject* islands = GameObject::Create("Islands");
-    const auto island = [islands](int world, Vector3 centre, float width, float depth) {
-        Model("Island", islands, centre, WorldMapModels::Island(world, width, depth), WorldMapModels::StoneMaterial(world));
-    };
-    island(0, {6.0f, 0.0f, 0.5f}, 34.0f, 6.0f);
-    for (size_t n = 0; n < layout.stageGates.size(); ++n) {
-        const Vector3Int gate = layout.stageGates[n];
-        island(WorldMapLayout::WorldOfZ(gate.z), {static_cast<float>(gate.x) + 0.6f, 0.0f, static_cast<float>(gate.z) - 1.0f}, 2.4f, 3.6f);
-    }
-    for (const Vector3Int gate : layout.specialGates)
-        island(WorldMapLayout::worldCount - 1, {static_cast<float>(gate.x) + 0.6f, 0.0f, static_cast<float>(gate.z) - 1.0f}, 2.4f, 3.6f);
+    head->songNameTMP = Label("SongName", stone, {0.0f, 0.1f, z}, narrow ? 17.0f : 20.0f, white);
+    head->addInfoText = changer(Label("GenreAndTempo", stone, {0.0f, -0.15f, z}, 18.0f, soft));
+    head->itemChanceText = changer(Label("TimeAndChance", stone, {0.0f, -0.46f, z}, 17.0f, soft));
+    head->speedRecordText = changer(Label("SpeedRecord", stone, {0.0f, -0.77f, z}, 17.0f, {0.6f, 1.0f, 0.7f}));
 }
 
 void Builder::BuildEnvironment() {
     using engine::RenderSettings;
+    // A soft daylight sky: the camera looks down into its lower half, a light blue the islands stand out
+    // from, with clouds drifting far below them.
     RenderSettings::SetSkyMode(engine::SkyMode::Gradient);
-    RenderSettings::SetSkyTopColor({0.2f, 0.36f, 0.72f});
-    RenderSettings::SetSkyHorizonColor({0.62f, 0.78f, 0.95f});
-    RenderSettings::SetSkyBottomColor({0.16f, 0.3f, 0.55f});
+    RenderSettings::SetSkyTopColor({0.36f, 0.58f, 0.94f});
+    RenderSettings::SetSkyHorizonColor({0.9f, 0.9f, 0.98f});
+    RenderSettings::SetSkyBottomColor({0.5f, 0.7f, 0.95f});
     RenderSettings::SetAmbientMode(engine::AmbientMode::Trilight);
-    RenderSettings::SetAmbientSkyColor({0.62f, 0.68f, 0.8f});
-    RenderSettings::SetAmbientEquatorColor({0.5f, 0.52f, 0.56f});
-    RenderSettings::SetAmbientGroundColor({0.32f, 0.3f, 0.3f});
+    RenderSettings::SetAmbientSkyColor({0.66f, 0.7f, 0.82f});
+    RenderSettings::SetAmbientEquatorColor({0.56f, 0.56f, 0.6f});
+    RenderSettings::SetAmbientGroundColor({0.36f, 0.34f, 0.36f});
     RenderSettings::SetAmbientIntensity(1.0f);
     RenderSettings::SetFog(false);
     GameObject* sun = GameObject::Create("Sun");
     auto* light = sun->AddComponent<engine::Light>();
-    light->SetColor({1.0f, 0.96f, 0.88f});
+    light->SetColor({1.0f, 0.95f, 0.86f});
     light->SetIntensity(1.0f);
     sun->GetTransform()->SetRotation(Quaternion::Euler(55.0f, -35.0f, 0.0f));
 }
