@@ -454,8 +454,16 @@ WorldMapScenery::WorldMapScenery(const WorldMapLayout& layout) : layout(layout),
 
 void WorldMapScenery::Add(const std::string& name, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
                           Vector3 position, Quaternion rotation) {
-    engine::GameObject* node = ModelParts::Node(name, root, position, std::move(mesh), std::move(material));
+    engine::GameObject* node = ModelParts::Node(name, PatchAt(position), position, std::move(mesh), std::move(material));
     node->GetTransform()->SetLocalRotation(rotation);
+}
+
+engine::GameObject* WorldMapScenery::PatchAt(Vector3 position) {
+    constexpr float patchSize = 8.0f;
+    const std::pair<int, int> key{static_cast<int>(std::floor(position.x / patchSize)), static_cast<int>(std::floor(position.z / patchSize))};
+    engine::GameObject*& patch = patches[key];
+    if (!patch) patch = engine::GameObject::Create("Patch" + std::to_string(key.first) + "_" + std::to_string(key.second), root);
+    return patch;
 }
 
 void WorldMapScenery::AddProp(int world, float x, float z, float maxHeight, unsigned seed) {
@@ -574,6 +582,8 @@ void WorldMapScenery::BuildGround() {
     }
 }
 
-void WorldMapScenery::Batch() { engine::StaticBatching::Combine(root); }
+void WorldMapScenery::Batch() {
+    for (const auto& [key, patch] : patches) engine::StaticBatching::Combine(patch);
+}
 
 } // namespace orbeat

@@ -8,8 +8,10 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace orbeat {
 
@@ -18,7 +20,7 @@ namespace orbeat {
 // world (meadow trees, desert cacti and mesas, corals and pearls of the night sea, jade crystals of the
 // caves, basalt and lava of the ember world), landmarks beside the worlds and clouds far below. Props keep
 // off every tile and stay low where a tile lies behind them, so that nothing hides the path from the camera.
-// Everything ends up in a few combined meshes: none of it moves, and none of it belongs to a bridge or to
+// Everything ends up in a few combined meshes per patch of the map: none of it moves, and none of it belongs to a bridge or to
 // the ending's group, which are switched off at the start.
 class WorldMapScenery {
 public:
@@ -38,8 +40,13 @@ private:
     // A prop of world at (x, z) on the ground, at most maxHeight tall (a random fitting one); seed varies it.
     void AddProp(int world, float x, float z, float maxHeight, unsigned seed);
 
+    // The node a piece of scenery at position goes under: one per patch of the map, combined on its own so
+    // that the camera's culling leaves out the patches out of view.
+    engine::GameObject* PatchAt(engine::Vector3 position);
+
     const WorldMapLayout& layout;
     engine::GameObject* root = nullptr;
+    std::map<std::pair<int, int>, engine::GameObject*> patches;
 };
 
 } // namespace orbeat
