@@ -60,14 +60,24 @@ constexpr float doubleSize = 1.0f;
 
 Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
+// How finely a stone is made: the path's stones are few and seen close; the world map shows a hundred
+// at once, so its stones round only the edges of their top face and keep the rest square.
+enum class Finish { Fine, Plain, PlainRounded };
+
 // A prism of the shape with the given footprint (across its flats) between heights bottom and top.
-void Prism(MeshBuilder& mesh, Shape shape, float footprint, float bottom, float top) {
+void Prism(MeshBuilder& mesh, Shape shape, float footprint, float bottom, float top, Finish finish = Finish::Fine) {
     const float height = top - bottom;
     const Vector3 centre{0.0f, (top + bottom) * 0.5f, 0.0f};
+    const bool square = (shape == Shape::Rounded || shape == Shape::Chamfered) && finish == Finish::Plain;
+    if (square) {
+        mesh.SetPlacement(ModelParts::At(centre));
+        mesh.AddBox({footprint, height, footprint});
+        return;
+    }
     switch (shape) {
     case Shape::Rounded:
         mesh.SetPlacement(ModelParts::At(centre));
-        mesh.AddRoundedBox({footprint, height, footprint}, std::min(0.09f, height * 0.5f), 2);
+        mesh.AddRoundedBox({footprint, height, footprint}, std::min(0.09f, height * 0.5f), finish == Finish::Fine ? 2 : 1);
         break;
     case Shape::Chamfered:
         mesh.SetPlacement(ModelParts::At(centre));
@@ -89,21 +99,23 @@ void Prism(MeshBuilder& mesh, Shape shape, float footprint, float bottom, float 
 }
 
 // The tile: sides below, a slightly smaller top face above them, so that every stone shows a lit ledge.
-void Tile(MeshBuilder& mesh, Shape shape, float footprint, Color top, Color side) {
+void Tile(MeshBuilder& mesh, Shape shape, float footprint, Color top, Color side, bool plain = false) {
+    const Finish body = plain ? Finish::Plain : Finish::Fine;
     mesh.SetColor(side);
-    Prism(mesh, shape, footprint, -StoneModels::thickness, -0.06f);
+    Prism(mesh, shape, footprint, -StoneModels::thickness, -0.06f, body);
     mesh.SetColor(Shade(side, 0.75f));
-    Prism(mesh, shape, footprint * 0.86f, -StoneModels::thickness - 0.07f, -StoneModels::thickness + 0.01f);
+    Prism(mesh, shape, footprint * 0.86f, -StoneModels::thickness - 0.07f, -StoneModels::thickness + 0.01f, body);
     mesh.SetColor(top);
-    Prism(mesh, shape, footprint * 0.92f, -0.07f, 0.0f);
+    Prism(mesh, shape, footprint * 0.92f, -0.07f, 0.0f, plain ? Finish::PlainRounded : Finish::Fine);
 }
 
 // An inlaid ring on the top face: a band of colour ring around an inner face of colour inner.
-void Inlay(MeshBuilder& mesh, Shape shape, float footprint, Color ring, Color inner) {
+void Inlay(MeshBuilder& mesh, Shape shape, float footprint, Color ring, Color inner, bool plain = false) {
+    const Finish finish = plain ? Finish::Plain : Finish::Fine;
     mesh.SetColor(ring);
-    Prism(mesh, shape, footprint * 0.82f, -0.02f, 0.006f);
+    Prism(mesh, shape, footprint * 0.82f, -0.02f, 0.006f, finish);
     mesh.SetColor(inner);
-    Prism(mesh, shape, footprint * 0.66f, -0.02f, 0.012f);
+    Prism(mesh, shape, footprint * 0.66f, -0.02f, 0.012f, finish);
 }
 
 // Small things on an ordinary stone, kept off its middle where the character lands.
@@ -256,10 +268,10 @@ std::shared_ptr<engine::Mesh> FreezeFlake() {
 }
 
 // The stone's own body: its tile with the marks of its kind.
-std::shared_ptr<engine::Mesh> Body(const std::string& name, int set, StoneModels::Kind kind, int variant) {
+std::shared_ptr<engine::Mesh> Body(const std::string& name, int set, StoneModels::Kind kind, int variant, bool plain = false) {
     using Kind = StoneModels::Kind;
-    const std::string key = "Body" + std::to_string(set) + "/" + std::to_string(static_cast<int>(kind)) + "/" +
-                            std::to_string(variant);
+    const std::string key = std::string(plain ? "Plain" : "Body") + std::to_string(set) + "/" + std::to_string(static_cast<int>(kind)) +
+                            "/" + std::to_string(variant);
     return Cached(key, [&] {
         const Palette& p = palettes[set];
         MeshBuilder body(engine::Shading::Flat);
@@ -268,32 +280,32 @@ std::shared_ptr<engine::Mesh> Body(const std::string& name, int set, StoneModels
         const float size = isDouble ? doubleSize : singleSize;
         switch (kind) {
         case Kind::NormalSingle:
-            Tile(body, p.shape, size, Shade(p.top, p.tints[variant]), p.side);
+            Tile(body, p.shape, size, Shade(p.top, p.tints[variant]), p.side, plain);
             AddDetail(body, p.details[variant], p.detail, size);
             break;
         case Kind::NormalDouble:
-            Tile(body, p.shape, size, p.top, p.side);
-            Inlay(body, p.shape, size, p.trim, p.top);
+            Tile(body, p.shape, size, p.top, p.side, plain);
+            Inlay(body, p.shape, size, p.trim, p.top, plain);
             break;
         case Kind::HoldOnSingle:
         case Kind::HoldOnDouble:
-            Tile(body, p.shape, size, holdTop, holdSide);
+            Tile(body, p.shape, size, holdTop, holdSide, plain);
             Chevrons(body, size, true);
             break;
         case Kind::HoldOffSingle:
         case Kind::HoldOffDouble:
-            Tile(body, p.shape, size, holdTop, holdSide);
-            Inlay(body, p.shape, size, holdLight, holdTop);
+            Tile(body, p.shape, size, holdTop, holdSide, plain);
+            Inlay(body, p.shape, size, holdLight, holdTop, plain);
             Chevrons(body, size, false);
             break;
         case Kind::FreezeSingle:
         case Kind::FreezeDouble:
-            Tile(body, p.shape, size, iceTop, iceSide);
+            Tile(body, p.shape, size, iceTop, iceSide, plain);
             AddDetail(body, Detail::Crystals, iceLight, size);
             break;
         case Kind::ItemSingle:
-            Tile(body, p.shape, size, itemTop, itemSide);
-            Inlay(body, p.shape, size, itemLight, itemTop);
+            Tile(body, p.shape, size, itemTop, itemSide, plain);
+            Inlay(body, p.shape, size, itemLight, itemTop, plain);
             break;
         }
         return body.Build(name + "Mesh");
@@ -327,6 +339,12 @@ std::shared_ptr<engine::Mesh> StoneModels::Mesh(int set, Kind kind, int variant)
     set = std::clamp(set, 0, setCount - 1);
     variant = kind == Kind::NormalSingle ? std::clamp(variant, 0, singleVariants - 1) : 0;
     return Body("Stone", set, kind, variant);
+}
+
+std::shared_ptr<engine::Mesh> StoneModels::PlainMesh(int set, Kind kind, int variant) {
+    set = std::clamp(set, 0, setCount - 1);
+    variant = kind == Kind::NormalSingle ? std::clamp(variant, 0, singleVariants - 1) : 0;
+    return Body("PlainStone", set, kind, variant, true);
 }
 
 std::shared_ptr<engine::Material> StoneModels::Material(int set) { return SetMaterial(std::clamp(set, 0, setCount - 1)); }

@@ -35,6 +35,8 @@ public:
     static engine::GameObject* Build(const std::string& name, int set, Kind kind, int variant = 0);
     // The body mesh of a stone of the set, shared by every stone of that look, and the set's material.
     static std::shared_ptr<engine::Mesh> Mesh(int set, Kind kind, int variant = 0);
+    // The same stone in fewer faces (square sides, only the top's edges rounded), for the world map's many.
+    static std::shared_ptr<engine::Mesh> PlainMesh(int set, Kind kind, int variant = 0);
     static std::shared_ptr<engine::Material> Material(int set);
 
     // The planet of a world: a low-poly ball of the given radius centred on its origin, in the colours of

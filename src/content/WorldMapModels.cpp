@@ -172,12 +172,12 @@ void Ornament(MeshBuilder& mesh, MapTileType type, TrackType trackType, const Ga
 MeshArray WorldMapModels::PathStones(int world) {
     MeshArray set;
     for (int variant = 0; variant < StoneModels::singleVariants; ++variant)
-        set.meshs.push_back(StoneModels::Mesh(World(world), StoneModels::Kind::NormalSingle, variant));
+        set.meshs.push_back(StoneModels::PlainMesh(World(world), StoneModels::Kind::NormalSingle, variant));
     return set;
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::CornerStone(int world) {
-    return StoneModels::Mesh(World(world), StoneModels::Kind::NormalDouble);
+    return StoneModels::PlainMesh(World(world), StoneModels::Kind::NormalDouble);
 }
 
 std::shared_ptr<engine::Material> WorldMapModels::StoneMaterial(int world) { return StoneModels::Material(World(world)); }

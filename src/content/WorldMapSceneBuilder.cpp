@@ -211,7 +211,7 @@ void Builder::BuildRigs() {
     GameObject* cameraNode = GameObject::Create("MainCamera", cameraParent);
     cameraNode->GetTransform()->SetLocalRotation(Quaternion::Euler(cameraTilt, 0.0f, 0.0f));
     auto* camera = cameraNode->AddComponent<engine::Camera>();
-    camera->SetFarClipPlane(200.0f);
+    camera->SetFarClipPlane(WorldMapSceneBuilder::sightDistance);
     cameraNode->AddComponent<PlayCameraLens>();
     map->playerParentTrans = player->GetTransform();
     map->playerAddAnim = hop;
@@ -419,7 +419,13 @@ void Builder::BuildEnvironment() {
     RenderSettings::SetAmbientEquatorColor({0.56f, 0.56f, 0.6f});
     RenderSettings::SetAmbientGroundColor({0.36f, 0.34f, 0.36f});
     RenderSettings::SetAmbientIntensity(1.0f);
-    RenderSettings::SetFog(false);
+    // The islands farther up the map fade into the sky before the camera's sight ends, so that the
+    // camera draws only the worlds around the player.
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogMode(engine::FogMode::Linear);
+    RenderSettings::SetFogColor({0.72f, 0.81f, 0.96f});
+    RenderSettings::SetFogStartDistance(WorldMapSceneBuilder::sightDistance - 6.0f);
+    RenderSettings::SetFogEndDistance(WorldMapSceneBuilder::sightDistance);
     GameObject* sun = GameObject::Create("Sun");
     auto* light = sun->AddComponent<engine::Light>();
     light->SetColor({1.0f, 0.95f, 0.86f});

@@ -11,6 +11,8 @@ public:
     static constexpr const char* sceneName = "WorldMapScene";
     // Name of the scene object that carries the map's music player.
     static constexpr const char* musicObjectName = "WorldMapMusic";
+    // How far the map camera sees, world units; what lies farther has faded into the sky.
+    static constexpr float sightDistance = 18.0f;
     static void Register();
 };
 

@@ -459,7 +459,7 @@ void WorldMapScenery::Add(const std::string& name, std::shared_ptr<engine::Mesh>
 }
 
 engine::GameObject* WorldMapScenery::PatchAt(Vector3 position) {
-    constexpr float patchSize = 8.0f;
+    constexpr float patchSize = 4.0f;
     const std::pair<int, int> key{static_cast<int>(std::floor(position.x / patchSize)), static_cast<int>(std::floor(position.z / patchSize))};
     engine::GameObject*& patch = patches[key];
     if (!patch) patch = engine::GameObject::Create("Patch" + std::to_string(key.first) + "_" + std::to_string(key.second), root);
