@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Renders screenshots of the play scene with the real backend, in English and in Korean: the ready sign,
+# Renders screenshots with the real backend, in English and in Korean: of the play scene the ready sign,
 # mid-play on a stage with corners and monsters, a freeze, a hold, a success panel with stars, a defeat
-# panel with the heart-rate row and the pause menu.
+# panel with the heart-rate row and the pause menu; of the world map the hub at the start, the first world's
+# gates and headstones, the character board and the map after a play.
 #
 # usage: tools/screenshots/take_screenshots.sh [ORBEAT] [OUT_DIR]
 #   ORBEAT   a built orbeat (default: build/release/src/orbeat, as ./run builds it). It needs the songs of
-#            stage 12 and tutorials 0 and 3: a Release build with -DORBEAT_TESTS=OFF renders every song, any
+#            stage 12 and tutorials 0 and 3 and the world map's music: a Release build with -DORBEAT_TESTS=OFF renders every song, any
 #            other build does with `cmake --build <dir> --target songs`.
 #   OUT_DIR  where the pictures go (default: ./screenshots), as OUT_DIR/<language>/<moment>.png
 # Without a display the game draws with SDL's offscreen driver; SCREENSHOT_XVFB=1 draws under xvfb-run.
@@ -25,7 +26,8 @@ launch=()
 if [ "${SCREENSHOT_XVFB:-0}" = 1 ]; then launch=(xvfb-run -a -s "-screen 0 1280x720x24"); fi
 
 # shot LANGUAGE MOMENT SECONDS ARGUMENTS...: one picture, from a first start of the game with a fresh data
-# folder in the given system language (the settings file then starts in that language).
+# folder in the given system language (the settings file then starts in that language). With PROGRESS set
+# to a progress file, the data folder starts with it.
 shot() {
     local language="$1" moment="$2" seconds="$3"
     shift 3
@@ -33,7 +35,8 @@ shot() {
     local locale=en_US.UTF-8
     [ "$language" = korean ] && locale=ko_KR.UTF-8
     local data="$work/$language-$moment"
-    mkdir -p "$out/$language"
+    mkdir -p "$out/$language" "$data"
+    if [ -n "${PROGRESS:-}" ]; then cp "$PROGRESS" "$data/GameData.json"; fi
     echo "$language/$moment.png"
     if ! env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" "${launch[@]}" "$orbeat" "$@" \
         --screenshot "$out/$language/$moment.png" --screenshot-at "$seconds" --data-dir "$data" --app-data-dir "$data" \
@@ -47,6 +50,42 @@ shot() {
 # The pause menu: Escape three seconds into the song.
 echo "3.0 escape" > "$work/pause.txt"
 
+# A player some way into the game: the latency test and the tutorials done, the first world's stages 0 to 5
+# cleared with one to five stars at rising speeds, a few more stages played a little: 11 green and 30 yellow
+# stars, so that eleven bridges are open and the board shows the other characters locked.
+slot() { printf '{"stars": %d, "playSecond": %s, "clearSecond": %s, "speedRecord": %d}' "$@"; }
+{
+    printf '{"gameProgress": 127, "stageDatas": ['
+    for n in $(seq 0 49); do
+        [ "$n" -gt 0 ] && printf ', '
+        if [ "$n" -le 5 ]; then slot $((n % 5 + 1)) 300.0 240.0 $((10 + n)); else slot 0 $((n < 9 ? 120 : 0)).0 0.0 0; fi
+    done
+    printf '], "tutorialDatas": ['
+    for n in $(seq 0 4); do
+        [ "$n" -gt 0 ] && printf ', '
+        slot 5 90.0 60.0 10
+    done
+    printf '], "specialDatas": [%s], "isFOS": false, "isFOC": false}\n' "$(slot 0 0.0 0.0 0)"
+} > "$work/progress.json"
+
+# Walks on the world map, a second between presses (the camera glides after each run).
+cat > "$work/to-world.txt" <<'WALK'
+scene WorldMapScene
+1 right
++0.6 right
++0.6 right
++0.6 right
++0.6 right
++0.6 right
++0.6 right
++0.6 up
++0.6 left
++0.6 left
+WALK
+printf 'scene WorldMapScene\n1 left\n+0.6 up\n' > "$work/to-board.txt"
+# Tutorial 1 auto-played, the result left by a press, and the map again in front of its gate.
+printf 'scene PlayScene\nreal 50 space\n' > "$work/after-play.txt"
+
 for language in english korean; do
     # Stage 12 has corners with monsters from its first notes; without presses the fourth miss loses it.
     shot "$language" 1-ready 1.7 --play stage:12
@@ -58,5 +97,9 @@ for language in english korean; do
     shot "$language" 4-hold 21.25 --play tutorial:3 --autoplay
     # Tutorial 0 ends at 37.5 s; the success panel has shown its stars 4 s later.
     shot "$language" 5-success 47 --play tutorial:0 --autoplay
+    shot "$language" 8-map-hub 2
+    PROGRESS="$work/progress.json" shot "$language" 9-map-world 9 --inputs "$work/to-world.txt"
+    PROGRESS="$work/progress.json" shot "$language" 10-map-board 4 --inputs "$work/to-board.txt"
+    shot "$language" 11-map-after-play 54 --play tutorial:0 --autoplay --inputs "$work/after-play.txt"
 done
 echo "done: $out"
