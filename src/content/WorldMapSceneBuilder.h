@@ -12,7 +12,7 @@ public:
     // Name of the scene object that carries the map's music player.
     static constexpr const char* musicObjectName = "WorldMapMusic";
     // How far the map camera sees, world units; what lies farther has faded into the sky.
-    static constexpr float sightDistance = 18.0f;
+    static constexpr float sightDistance = 21.0f;
     static void Register();
 };
 
