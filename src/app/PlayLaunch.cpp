@@ -5,7 +5,6 @@
 #include "ui/PlayUIManager.h"
 
 #include "engine/Application.h"
-#include "engine/SceneManager.h"
 
 namespace orbeat {
 
@@ -16,10 +15,7 @@ void PlayLaunch::Prepare(const CommandLineOptions& options) {
     info.SetTrackType(options.playTrackType);
     TrackShapes::Apply(info, options.playTrackType, options.playTrackNumber);
     info.SetIsAutoPlay(options.autoPlay);
-
-    // Without a world map, the way back to it is the end of this run.
-    if (!engine::SceneManager::IsRegistered("WorldMapScene"))
-        engine::SceneManager::Register("WorldMapScene", [] { engine::Application::Quit(0); });
+    // A play that cannot start ends the run with an error instead of falling back to the world map.
     PlayUIManager::leaveAfterSetupFailure = [] { engine::Application::Quit(2); };
 }
 

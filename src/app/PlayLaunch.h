@@ -4,11 +4,11 @@
 
 namespace orbeat {
 
-// A run started straight in a play (orbeat --play ...): the selection is made as a gate would make it, and
-// leaving the play ends the run while the game has no world map.
+// A run started straight in a play (orbeat --play ...): the selection is made as a gate would make it; the
+// press after the result and the pause menu's World Map lead on to the world map, as from a gate.
 class PlayLaunch {
 public:
-    // Sets the track selection, its path shapes and auto-play, and wires the run's end.
+    // Sets the track selection, its path shapes and auto-play, and ends the run when the play cannot start.
     // Needs the running engine and the registered content.
     static void Prepare(const CommandLineOptions& options);
 };

@@ -11,7 +11,6 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
-#include "engine/SceneManager.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 
@@ -34,8 +33,7 @@ int RunGame(engine::Backend& backend, const orbeat::CommandLineOptions& options,
     engine::Engine engine(backend);
     if (options.play) orbeat::PlayLaunch::Prepare(options);
     if (!options.demo) orbeat::SessionResults::Prepare(options);
-    const std::string firstScene = FirstScene(options);
-    if (engine::SceneManager::IsRegistered(firstScene)) engine.LoadSceneImmediately(firstScene);
+    engine.LoadSceneImmediately(FirstScene(options));
     engine.Run(frames);
     return engine::Application::ExitCode();
 }
