@@ -80,7 +80,7 @@ std::shared_ptr<engine::Mesh> Island(int world, float width, float depth) {
         mesh.SetColor(g.top).SetPlacement(ModelParts::At({0.0f, -0.1f, 0.0f}));
         mesh.AddRoundedBox({width, 0.2f, depth}, radius, 1);
         mesh.SetColor(g.earth).SetPlacement(ModelParts::At({0.0f, -0.38f, 0.0f}));
-        mesh.AddRoundedBox({width - 0.12f, 0.4f, depth - 0.12f}, radius, 1);
+        mesh.AddBox({width - 0.12f, 0.4f, depth - 0.12f});
         const float drop = std::min(3.2f, 0.9f + 0.35f * std::min(width, depth));
         mesh.SetColor(g.rock).SetPlacement(ModelParts::At({0.0f, -0.58f - drop * 0.5f, 0.0f}, {180.0f, 0.0f, 0.0f},
                                                           {width * 0.92f, 1.0f, depth * 0.92f}));
@@ -101,7 +101,7 @@ std::shared_ptr<engine::Mesh> Cloud(int variant) {
             const float r = dice.Range(0.6f, 1.1f);
             mesh.SetPlacement(ModelParts::At({dice.Range(-1.2f, 1.2f), dice.Range(-0.1f, 0.2f), dice.Range(-0.6f, 0.6f)}, {},
                                              {1.0f, 0.55f, 0.85f}));
-            mesh.AddSphere(r, 8, 5);
+            mesh.AddSphere(r, 6, 3);
         }
     });
 }
