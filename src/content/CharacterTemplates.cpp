@@ -120,7 +120,7 @@ std::shared_ptr<engine::Mesh> HeadMesh(const Look& look) {
         mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.25f, -0.015f}, {}, {1.04f, 0.86f, 1.06f}));
         mesh.AddSphere(0.215f, 18, 10);
         // Worn backwards: the brim points over the neck.
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.25f, -0.27f}, {-10.0f, 0.0f, 0.0f})).AddRoundedBox({0.24f, 0.025f, 0.17f}, 0.01f);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.25f, -0.27f}, {-10.0f, 0.0f, 0.0f})).AddRoundedBox({0.24f, 0.025f, 0.17f}, 0.01f, 2);
         mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.43f, -0.015f})).AddSphere(0.025f, 8, 6);
         break;
     }
@@ -132,13 +132,13 @@ std::shared_ptr<engine::Mesh> TorsoMesh(const Look& look) {
     MeshBuilder mesh;
     mesh.SetColor(look.top);
     if (look.skirt) {
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.22f, 0.0f})).AddRoundedBox({0.26f, 0.22f, 0.17f}, 0.06f);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.22f, 0.0f})).AddRoundedBox({0.26f, 0.22f, 0.17f}, 0.06f, 2);
         mesh.SetColor(look.bottom).SetPlacement(ModelParts::At({0.0f, 0.06f, 0.0f})).AddCone(0.22f, 0.26f, 18);
         mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.325f, 0.02f}, {}, {1.0f, 0.3f, 1.0f})).AddSphere(0.1f, 12, 6);
     } else {
         const float width = look.style == HairStyle::Cap ? 0.34f : 0.29f; // the hoodie is worn loose
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.17f, 0.0f})).AddRoundedBox({width, 0.32f, 0.2f}, 0.07f);
-        mesh.SetColor(look.bottom).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f})).AddRoundedBox({0.27f, 0.09f, 0.18f}, 0.04f);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.17f, 0.0f})).AddRoundedBox({width, 0.32f, 0.2f}, 0.07f, 2);
+        mesh.SetColor(look.bottom).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f})).AddRoundedBox({0.27f, 0.09f, 0.18f}, 0.04f, 2);
     }
     switch (look.style) {
     case HairStyle::TopHat:
@@ -183,7 +183,7 @@ std::shared_ptr<engine::Mesh> LegMesh(const Look& look) {
     mesh.AddCapsule(look.skirt ? 0.045f : width, 0.3f, 12);
     if (look.skirt) mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, -0.25f, 0.0f})).AddCylinder(0.05f, 0.06f, 10);
     mesh.SetColor(look.shoes).SetPlacement(ModelParts::At({0.0f, -0.305f, 0.025f}));
-    mesh.AddRoundedBox({0.11f, 0.07f, 0.17f}, 0.03f);
+    mesh.AddRoundedBox({0.11f, 0.07f, 0.17f}, 0.03f, 2);
     if (look.style == HairStyle::Cap)
         mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, -0.32f, 0.025f})).AddBox({0.115f, 0.02f, 0.175f});
     return mesh.Build(std::string(look.name) + "Leg");
