@@ -152,12 +152,14 @@ private:
     void DressGate(GameObject* gate, const Tile& tile);
     void BuildHeadStone(GameObject* gate, const Tile& tile);
     void BuildEnvironment();
+    void BuildGuideAnchors();
     bool HasTile(Vector3Int key) const { return tileTypes.count(key) != 0; }
 
     const WorldMapLayout& layout = WorldMapLayout::Get();
     WorldMapScenery scenery{layout};
     std::map<Vector3Int, MapTileType> tileTypes;
     WorldMapManager* map = nullptr;
+    WorldMapUIManager* overlay = nullptr;
     GameObject* tilesRoot = nullptr;
     GameObject* endingGroup = nullptr;
     std::vector<GameObject*> bridgeGroups;
@@ -181,6 +183,23 @@ void Builder::Build() {
     scenery.BuildGround();
     scenery.Batch();
     BuildEnvironment();
+    BuildGuideAnchors();
+}
+
+void Builder::BuildGuideAnchors() {
+    // The guide arrow's tip hangs this high over a gate's tile, above the arch and its name plaque.
+    constexpr float anchorHeight = 2.05f;
+    const auto anchor = [](const std::string& name, Vector3Int gate) {
+        GameObject* node = GameObject::Create(name);
+        node->GetTransform()->SetPosition(gate.ToVector3() + Vector3(0.0f, anchorHeight, 0.0f));
+        return node->GetTransform();
+    };
+    overlay->latencyGateTransform = anchor("LatencyGateGuide", layout.latencyGate);
+    for (size_t k = 0; k < layout.tutorialGates.size(); ++k)
+        overlay->tutorialGateTransforms.emplace_back(anchor("TutorialGateGuide" + std::to_string(k), layout.tutorialGates[k]));
+    for (size_t i = 0; i < layout.stageGates.size() && i < static_cast<size_t>(WorldMapLayout::stagesPerWorld); ++i)
+        overlay->worldOneGateTransforms.emplace_back(anchor("WorldOneGateGuide" + std::to_string(i), layout.stageGates[i]));
+    overlay->mainCamera = map->cameraTrans->GetComponent<engine::Camera>();
 }
 
 void Builder::BuildManagers() {
@@ -195,7 +214,7 @@ void Builder::BuildManagers() {
     auto* player = music->AddComponent<engine::AudioSource>();
     player->SetClip(engine::Resources::LoadAudioClip("Music/WorldMap"));
     player->SetLoop(true);
-    auto* overlay = music->AddComponent<WorldMapUIManager>();
+    overlay = music->AddComponent<WorldMapUIManager>();
     overlay->previewAudioSource = GameObject::Create("Preview", music)->AddComponent<engine::AudioSource>();
 }
 
