@@ -2,6 +2,7 @@
 
 #include "content/BackgroundTemplates.h"
 #include "content/CharacterTemplates.h"
+#include "content/IntroTemplates.h"
 #include "content/MobileCursorCanvasTemplate.h"
 #include "content/MonsterTemplates.h"
 #include "content/PathTemplates.h"
@@ -24,6 +25,7 @@ void Content::RegisterAll() {
     ResourceManagerTemplate::Register();
     UICanvasTemplate::Register();
     PlaySceneBuilder::Register();
+    IntroTemplates::Register();
     MobileCursorCanvasTemplate::Register();
     TutorialArrow3DTemplate::Register();
     TutorialArrow2DTemplate::Register();

@@ -3,11 +3,13 @@
 #include "chart/StageInfo.h"
 #include "chart/TrackShapes.h"
 #include "core/Common.h"
+#include "core/InputManager.h"
 #include "core/ResourceManager.h"
 #include "core/StaticVariables.h"
 #include "persistence/SettingManager.h"
 #include "persistence/UserDataManager.h"
 #include "ui/UIManager.h"
+#include "world/IntroBG.h"
 #include "world/MapTileChangeCharParams.h"
 #include "world/MapTileChangeParams.h"
 #include "world/WorldMapUIManager.h"
@@ -15,11 +17,14 @@
 #include "engine/CanvasOrder.h"
 #include "engine/ResourceError.h"
 #include "engine/Input.h"
+#include "engine/QualitySettings.h"
 #include "engine/Quaternion.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -118,6 +123,47 @@ void WorldMapManager::Start() {
         playerAnimator->SetFloat(StaticVariables::bPMString, StaticVariables::worldMapBPM);
         playerAnimator->SetTrigger(StaticVariables::worldStartTrigger);
     }
+    if (StageInfo::Ins()->PreviousSceneType() == SceneType::None && !noIntroForTest) {
+        inputOff = true;
+        StartRoutine(IntroPlay(), "IntroPlay");
+    } else {
+        StartSetting();
+    }
+}
+
+engine::Routine WorldMapManager::IntroPlay() {
+    cameraTrans->SetLocalPosition(introCameraPos);
+    cameraTrans->SetLocalRotation(engine::Quaternion::Euler(introRotX, 0.0f, 0.0f));
+    const float savedShadowDistance = engine::QualitySettings::ShadowDistance();
+    engine::QualitySettings::SetShadowDistance(introShadowDistance);
+    const engine::Ref<engine::GameObject> introObject = engine::Resources::Instantiate(introBGPath);
+    const engine::Ref<IntroBG> introBG = introObject->GetComponent<IntroBG>();
+    co_await engine::WaitUntil{[] {
+        const WorldMapUIManager* overlay = WorldMapUIManager::Ins();
+        return !overlay || overlay->IsAudioLoaded();
+    }};
+    co_await engine::WaitForSeconds{SettingManager::Ins()->UserSetting().latency};
+    if (introBG) introBG->StartAnimation();
+    co_await engine::WaitUntil{[&introBG] {
+        return (introBG && introBG->IsFinished()) || engine::Time::TimeSinceStart() > introEndSafeTime;
+    }};
+    UIManager::Ins()->SetAdditionalText(StaticVariables::mP_IntroM, true, false);
+    co_await engine::WaitWhile{[] { return InputManager::InputLength() == 0; }};
+    ButtonSound();
+    UIManager::Ins()->AdditionalTextOff();
+    // The swing down to the map: two seconds of scaled time.
+    float t = 0.0f;
+    while (t < 1.0f) {
+        t += 0.5f * engine::Time::DeltaTime();
+        const float k = std::clamp(t, 0.0f, 1.0f);
+        cameraTrans->SetLocalPosition(Vector3::Slerp(introCameraPos, SettingManager::Ins()->GetCameraPosBySightOption(), k));
+        cameraTrans->SetLocalRotation(engine::Quaternion::Euler(introRotX + (cameraInitRotX - introRotX) * k, 0.0f, 0.0f));
+        co_await engine::NextFrame{};
+    }
+    engine::QualitySettings::SetShadowDistance(savedShadowDistance);
+    if (introObject) introObject->SetActive(false);
+    inputOff = false;
+    cameraTrans->SetLocalRotation(engine::Quaternion::Euler(cameraInitRotX, 0.0f, 0.0f));
     StartSetting();
 }
 

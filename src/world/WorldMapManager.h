@@ -58,6 +58,14 @@ public:
 
     // Seconds since the application started after which the title's wait gives up.
     static constexpr float introEndSafeTime = 10.0f;
+    // The template of the title's background.
+    static constexpr const char* introBGPath = "StartPrefabs/IntroBG";
+    // The camera's local position while the title shows, and its tilt then and over the map, degrees.
+    static constexpr engine::Vector3 introCameraPos{0.0f, 3.0f, -81.5f};
+    static constexpr float introRotX = -20.0f;
+    static constexpr float cameraInitRotX = 45.0f;
+    // Shadow distance while the title shows (the background stands far from the camera).
+    static constexpr float introShadowDistance = 80.0f;
 
     bool AllBridgesOnForTest() const { return allBridgesOnForTest; }
     int CharStarCutLevel() const { return charStarCutLevel; }
@@ -114,6 +122,9 @@ protected:
 private:
     void SetStartingTile();
     void StartSetting();
+    // The title on the first entry of a run: the background and its lettering once the map music is ready,
+    // the prompt, then the camera's swing down to the map and the map's ready step.
+    engine::Routine IntroPlay();
     void SetPlayerLook(float degrees);
     // The direction of a pointer press, judged against the character's place on the screen.
     engine::Vector3Int MouseMove();

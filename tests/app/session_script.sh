@@ -21,9 +21,13 @@ run() { # name, arguments...
         { echo "orbeat $* failed with $?:"; cat "$work/$name.err"; exit 1; }
 }
 
-# The walk along the hub row to tutorial 1's gate: the run stops at each corner, the third is tutorial 1's.
+# Past the title of the run's first map (a press once its prompt shows, a second in case the first came
+# before it), then the walk along the hub row to tutorial 1's gate once the camera has swung down: the run
+# stops at each corner, the third is tutorial 1's.
 walk_to_tutorial1='scene WorldMapScene
-1 right
+6 space
++1 space
++3 right
 +1 right
 +1 right
 +1 up           # onto the speed tile in front of the gate

@@ -185,11 +185,16 @@ TEST_F(MovementTest, APointerPressGoesTheWayItLiesFromTheCharacterAndDiagonalsCo
         {"clearly left", -0.3f, -0.05f, false, {-1, 0, 0}, -90.0f},
     };
     // The camera looks a little to the right of and above the character, so that the character and the
-    // diagonal presses around it lie in one binade of viewport units, where an exact diagonal exists.
+    // diagonal presses around it lie in one binade of viewport units, where an exact diagonal exists. The
+    // title, which would leave the camera at its own tilt, is skipped.
+    EarlierStageInfo();
     Build({".C.",
            "COC",
            ".C."},
-          [this] { camera->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(55.0f, 18.0f, 0.0f)); });
+          [this] {
+              map->noIntroForTest = true;
+              camera->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(55.0f, 18.0f, 0.0f));
+          });
     const Vector3 character = camera->WorldToViewportPoint(map->PlayerModel()->Position());
     ASSERT_GT(character.x, 0.31f) << character.x;
     ASSERT_LT(character.x, 0.44f) << character.x;

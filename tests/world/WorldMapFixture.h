@@ -214,6 +214,18 @@ protected:
         });
         engine->LoadSceneImmediately("WorldMapScene");
         engine->RunFrame();
+        if (!map->IsReadyToStart()) PlayThroughTitle();
+    }
+    // The title of the first entry of a run, as a player gets past it: a press once its prompt shows, then
+    // the camera's swing down to the map.
+    void PlayThroughTitle() {
+        const auto promptShown = [] {
+            const orbeat::UIManager* ui = orbeat::UIManager::Ins();
+            return ui->additionalText && ui->additionalText->GetGameObject()->ActiveSelf();
+        };
+        RunUntil(promptShown, 60 * 12);
+        backend.Script().KeyAtFrame(NextFrame(), engine::KeyCode::Space);
+        RunUntil([this] { return map->IsReadyToStart(); });
     }
 
     orbeat::MapTileParams* Tile(int x, int z) const {

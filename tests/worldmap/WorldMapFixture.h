@@ -2,7 +2,9 @@
 
 #include "content/Content.h"
 #include "content/WorldMapSceneBuilder.h"
+#include "persistence/TextChanger.h"
 #include "persistence/UserDataManager.h"
+#include "ui/UIManager.h"
 #include "world/MapTileParams.h"
 #include "world/WorldMapManager.h"
 
@@ -11,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +54,20 @@ protected:
         if (i < 5) store.SetStageClearInfomation(i, stars, 30.0f, 10, orbeat::TrackType::Tutorial);
         else store.SetStageClearInfomation(i - 5, stars, 30.0f, 10, orbeat::TrackType::Stage);
     }
-    // Loads the world map and runs its first frame, in which the star board and the tiles set themselves up.
+    // Loads the world map and runs its first frame, in which the star board and the tiles set themselves up;
+    // on the first entry of the run, plays through the title as a player does: a press once its prompt
+    // shows, then the camera's swing down to the map.
     void LoadMap() {
         engine->LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
         engine->RunFrame();
+        if (Map().IsReadyToStart()) return;
+        const auto promptShown = [] {
+            const orbeat::UIManager* ui = orbeat::UIManager::Ins();
+            return ui->additionalText && ui->additionalText->GetGameObject()->ActiveSelf();
+        };
+        for (int i = 0; i < 60 * 12 && !promptShown(); ++i) engine->RunFrame();
+        backend.Script().KeyAtFrame(engine::Time::FrameCount() + 1, engine::KeyCode::Space);
+        for (int i = 0; i < 60 * 3 && !Map().IsReadyToStart(); ++i) engine->RunFrame();
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine->RunFrame();

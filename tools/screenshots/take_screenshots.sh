@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders screenshots with the real backend, in English and in Korean: of the play scene the ready sign,
 # mid-play on a stage with corners and monsters, a freeze, a hold, a success panel with stars, a defeat
-# panel with the heart-rate row and the pause menu; of the world map the hub at the start, the first world's
-# gates and headstones, the character board and the map after a play.
+# panel with the heart-rate row and the pause menu; of the world map the title of the run's first map as it
+# builds, with its prompt and with the camera half-way down to the map, the hub once past the title, the
+# first world's gates and headstones, the character board and the map after a play.
 #
 # usage: tools/screenshots/take_screenshots.sh [ORBEAT] [OUT_DIR]
 #   ORBEAT   a built orbeat (default: build/release/src/orbeat, as ./run builds it). It needs the songs of
@@ -68,10 +69,19 @@ slot() { printf '{"stars": %d, "playSecond": %s, "clearSecond": %s, "speedRecord
     printf '], "specialDatas": [%s], "isFOS": false, "isFOC": false}\n' "$(slot 0 0.0 0.0 0)"
 } > "$work/progress.json"
 
-# Walks on the world map, a second between presses (the camera glides after each run).
-cat > "$work/to-world.txt" <<'WALK'
+# Past the title of the run's first map: a press once its prompt shows (a second one in case the first came
+# before it); the camera has swung down to the map by 9 s.
+title='6 space
++1 space'
+printf 'scene WorldMapScene\n%s\n' "$title" > "$work/past-title.txt"
+# The press at 5 s, after the prompt: at 6 s the camera is half-way down.
+printf 'scene WorldMapScene\n5 space\n' > "$work/swing.txt"
+
+# Walks on the world map once past the title, a second between presses (the camera glides after each run).
+cat > "$work/to-world.txt" <<WALK
 scene WorldMapScene
-1 right
+$title
++3 right
 +0.6 right
 +0.6 right
 +0.6 right
@@ -82,7 +92,7 @@ scene WorldMapScene
 +0.6 left
 +0.6 left
 WALK
-printf 'scene WorldMapScene\n1 left\n+0.6 up\n' > "$work/to-board.txt"
+printf 'scene WorldMapScene\n%s\n+3 left\n+0.6 up\n' "$title" > "$work/to-board.txt"
 # Tutorial 1 auto-played, the result left by a press, and the map again in front of its gate.
 printf 'scene PlayScene\nreal 50 space\n' > "$work/after-play.txt"
 
@@ -97,9 +107,15 @@ for language in english korean; do
     shot "$language" 4-hold 21.25 --play tutorial:3 --autoplay
     # Tutorial 0 ends at 37.5 s; the success panel has shown its stars 4 s later.
     shot "$language" 5-success 47 --play tutorial:0 --autoplay
-    shot "$language" 8-map-hub 2
-    PROGRESS="$work/progress.json" shot "$language" 9-map-world 9 --inputs "$work/to-world.txt"
-    PROGRESS="$work/progress.json" shot "$language" 10-map-board 4 --inputs "$work/to-board.txt"
+    # The title: the big letters popping in, the rocks flying in under them, the small letters landing.
+    shot "$language" 12-title-letters 1.3
+    shot "$language" 13-title-rocks 2.2
+    shot "$language" 14-title-subtitle 3.4
+    shot "$language" 15-title-prompt 5.5
+    shot "$language" 16-title-swing 6 --inputs "$work/swing.txt"
+    shot "$language" 8-map-hub 11 --inputs "$work/past-title.txt"
+    PROGRESS="$work/progress.json" shot "$language" 9-map-world 18 --inputs "$work/to-world.txt"
+    PROGRESS="$work/progress.json" shot "$language" 10-map-board 13 --inputs "$work/to-board.txt"
     shot "$language" 11-map-after-play 54 --play tutorial:0 --autoplay --inputs "$work/after-play.txt"
 done
 echo "done: $out"
