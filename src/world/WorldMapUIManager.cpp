@@ -162,11 +162,25 @@ void WorldMapUIManager::MusicPreviewOn(int stageNumber, TrackType trackType) {
         previewAudioSource->SetClip(engine::Resources::LoadAudioClip(path));
     }
     const float beatsPerBar = song.isThreeBeat ? 3.0f : 4.0f;
-    if (song.bPM > 0) previewAudioSource->SetTime(beatsPerBar * 60.0f / static_cast<float>(song.bPM));
+    const float fromSeconds = song.bPM > 0 ? beatsPerBar * 60.0f / static_cast<float>(song.bPM) : 0.0f;
+    StopRoutine(previewRoutineName);
+    // The song decodes in the background: the step onto the tile never waits for it.
+    StartRoutine(PlayPreviewWhenLoaded(fromSeconds), previewRoutineName);
+}
+
+engine::Routine WorldMapUIManager::PlayPreviewWhenLoaded(float fromSeconds) {
+    const auto loading = [this] {
+        const auto& clip = previewAudioSource ? previewAudioSource->Clip() : nullptr;
+        return clip && clip->LoadState() == engine::AudioLoadState::Loading;
+    };
+    if (loading()) co_await engine::WaitWhile{loading};
+    if (!previewAudioSource) co_return;
+    previewAudioSource->SetTime(fromSeconds);
     previewAudioSource->Play();
 }
 
 void WorldMapUIManager::MusicPreviewOff() {
+    StopRoutine(previewRoutineName);
     if (previewAudioSource && previewAudioSource->IsPlaying()) previewAudioSource->Stop();
     if (audioSource && !audioSource->IsPlaying()) audioSource->UnPause();
 }

@@ -41,8 +41,9 @@ public:
 
     // Both players at the music volume setting (0 to 10, played × 0.1).
     void SetAudioVolume();
-    // Pauses the map music and plays the song of the gate from one bar in (three or four beats); the clip
-    // loaded last is reused for the same track.
+    // Pauses the map music and plays the song of the gate from one bar in (three or four beats), as soon
+    // as its clip has loaded (in the same frame when it is ready); the clip loaded last is reused for the
+    // same track.
     void MusicPreviewOn(int stageNumber, TrackType trackType);
     // Stops the preview and lets the map music go on.
     void MusicPreviewOff();
@@ -63,6 +64,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    static constexpr const char* previewRoutineName = "PlayPreviewWhenLoaded";
+    engine::Routine PlayPreviewWhenLoaded(float fromSeconds);
     engine::Routine ActiveMobileCanvasWhenWorldReady();
     // Hangs the 3D arrows by the progress flags (and saves the flags found missing); returns the node the
     // 2D arrow points to, or nullptr.

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-ClipLoader::ClipLoader() : worker([this] { Work(); }) {}
+ClipLoader::ClipLoader(DeviceHooks deviceHooks) : hooks(std::move(deviceHooks)), worker([this] { Work(); }) {}
 
 ClipLoader::~ClipLoader() {
     {
@@ -14,6 +14,8 @@ ClipLoader::~ClipLoader() {
     }
     wake.notify_all();
     worker.join();
+    for (const Job& job : done)
+        if (job.buffer != 0 && hooks.release) hooks.release(job.buffer);
 }
 
 std::shared_ptr<AudioClip> ClipLoader::Load(const std::filesystem::path& file, const std::string& name) {
@@ -26,13 +28,18 @@ std::shared_ptr<AudioClip> ClipLoader::Load(const std::filesystem::path& file, c
     return clip;
 }
 
-int ClipLoader::FinishReady() {
+int ClipLoader::FinishReady(const Uploaded& uploaded) {
     std::vector<Job> finished;
     {
         std::lock_guard lock(mutex);
         finished.swap(done);
     }
-    for (Job& job : finished) job.target->AdoptFrom(*job.decoded);
+    for (Job& job : finished) {
+        job.target->AdoptFrom(*job.decoded);
+        if (job.buffer == 0) continue;
+        if (uploaded && job.target->LoadState() == AudioLoadState::Loaded) uploaded(job.target, job.buffer);
+        else if (hooks.release) hooks.release(job.buffer);
+    }
     return static_cast<int>(finished.size());
 }
 
@@ -52,6 +59,7 @@ void ClipLoader::Work() {
         lock.unlock();
         // Only the worker touches job.decoded until it is handed to the main thread.
         AudioDecoder::DecodeInto(job.file, *job.decoded);
+        if (hooks.upload && job.decoded->LoadState() == AudioLoadState::Loaded) job.buffer = hooks.upload(*job.decoded);
         lock.lock();
         --decoding;
         done.push_back(std::move(job));

@@ -55,7 +55,14 @@ std::shared_ptr<AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path&
 }
 
 void SdlAudioDevice::BeginFrame() {
-    loader.FinishReady();
+    loader.FinishReady([this](const std::shared_ptr<AudioClip>& clip, unsigned int id) {
+        // A clip gone earlier may have left its buffer under the same address.
+        if (auto it = buffers.find(clip.get()); it != buffers.end()) alDeleteBuffers(1, &it->second.id);
+        Buffer buffer;
+        buffer.clip = clip;
+        buffer.id = id;
+        buffers[clip.get()] = buffer;
+    });
     for (OneShotSource& s : oneShots) {
         ALint state = AL_STOPPED;
         alGetSourcei(s.source, AL_SOURCE_STATE, &state);
@@ -88,17 +95,27 @@ unsigned int SdlAudioDevice::BufferFor(const std::shared_ptr<AudioClip>& clip) {
         alDeleteBuffers(1, &it->second.id);
         buffers.erase(it);
     }
-    const std::vector<float>& data = clip->Data();
+    Buffer buffer;
+    buffer.clip = clip;
+    buffer.id = Upload(*clip);
+    if (buffer.id == 0) return 0;
+    buffers[clip.get()] = buffer;
+    return buffer.id;
+}
+
+unsigned int SdlAudioDevice::Upload(const AudioClip& clip) {
+    if (clip.LoadState() != AudioLoadState::Loaded || clip.Samples() == 0) return 0;
+    const std::vector<float>& data = clip.Data();
     std::vector<float> stereo;
     const float* samples = data.data();
     ALenum format = AL_FORMAT_MONO_FLOAT32;
     size_t count = data.size();
-    if (clip->Channels() == 2) {
+    if (clip.Channels() == 2) {
         format = AL_FORMAT_STEREO_FLOAT32;
-    } else if (clip->Channels() > 2) {
+    } else if (clip.Channels() > 2) {
         // More than two channels: the first two carry the front left and right.
-        const auto channels = static_cast<size_t>(clip->Channels());
-        const auto frames = static_cast<size_t>(clip->Samples());
+        const auto channels = static_cast<size_t>(clip.Channels());
+        const auto frames = static_cast<size_t>(clip.Samples());
         stereo.resize(frames * 2);
         for (size_t f = 0; f < frames; ++f) {
             stereo[f * 2] = data[f * channels];
@@ -108,17 +125,21 @@ unsigned int SdlAudioDevice::BufferFor(const std::shared_ptr<AudioClip>& clip) {
         count = stereo.size();
         format = AL_FORMAT_STEREO_FLOAT32;
     }
-    Buffer buffer;
-    buffer.clip = clip;
-    alGenBuffers(1, &buffer.id);
-    alBufferData(buffer.id, format, samples, static_cast<ALsizei>(count * sizeof(float)), clip->Frequency());
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &buffer.id);
+    unsigned int id = 0;
+    alGenBuffers(1, &id);
+    if (id == 0) return 0;
+    alBufferData(id, format, samples, static_cast<ALsizei>(count * sizeof(float)), clip.Frequency());
+    ALint size = 0;
+    alGetBufferi(id, AL_SIZE, &size);
+    // Tested on the buffer itself: the context's error flag is shared with the main thread.
+    if (size <= 0) {
+        alDeleteBuffers(1, &id);
         return 0;
     }
-    buffers[clip.get()] = buffer;
-    return buffer.id;
+    return id;
 }
+
+void SdlAudioDevice::ReleaseBuffer(unsigned int id) { alDeleteBuffers(1, &id); }
 
 void SdlAudioDevice::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, float pitch) {
     const unsigned int buffer = BufferFor(clip);

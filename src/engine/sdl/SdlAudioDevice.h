@@ -22,7 +22,8 @@ struct SdlAudioOptions {
 
 // The real sound device: OpenAL Soft sources mixed on its loopback device, played through SDL2's audio
 // output, or through a silent real-time pump where no output device opens (said once on standard error).
-// Clips decode on a worker thread and change state on the main thread in BeginFrame.
+// Clips decode on a worker thread, which also copies their samples into the device's buffers, and change
+// state on the main thread in BeginFrame.
 class SdlAudioDevice : public AudioDevice {
 public:
     explicit SdlAudioDevice(SdlAudioOptions options = {});
@@ -46,8 +47,8 @@ public:
 
     LoopbackMixer& Mixer() { return *mixer; }
     const LoopbackMixer& Mixer() const { return *mixer; }
-    // The OpenAL buffer holding clip's samples, uploaded on first use; 0 for a clip that is not loaded or
-    // has no samples.
+    // The OpenAL buffer holding clip's samples: made by the loader's worker for the clips it loads, on first
+    // use for others; 0 for a clip that is not loaded or has no samples.
     unsigned int BufferFor(const std::shared_ptr<AudioClip>& clip);
     // Plays clip once on a source of the effect pool (the one free longest, or the oldest playing one).
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, float pitch);
@@ -55,6 +56,11 @@ public:
     static constexpr int OneShotPoolSize = 12;
 
 private:
+    // A new device buffer holding clip's samples (the first two channels of more); 0 when it fails.
+    // Any thread.
+    static unsigned int Upload(const AudioClip& clip);
+    static void ReleaseBuffer(unsigned int id);
+
     struct Buffer {
         std::weak_ptr<AudioClip> clip;
         unsigned int id = 0;
@@ -68,7 +74,7 @@ private:
     SdlAudioOptions options;
     AudioOutput output;
     std::unique_ptr<LoopbackMixer> mixer;
-    ClipLoader loader;
+    ClipLoader loader{{Upload, ReleaseBuffer}};
     std::map<const AudioClip*, Buffer> buffers;
     std::vector<OneShotSource> oneShots;
     uint64_t oneShotCount = 0;
