@@ -57,8 +57,8 @@ constexpr float firstSmallLetterArrivalTime = 1.75f;
 constexpr float smallLetterSeconds = 0.1f;
 constexpr float smallLetterLead = 0.3f;
 
-constexpr float bigLetterHeight = 3.0f;
-constexpr float smallLetterHeight = 0.9f;
+constexpr float bigLetterHeight = 3.9f;
+constexpr float smallLetterHeight = 1.15f;
 constexpr Color rimColor{0.12f, 0.1f, 0.3f};
 // One colour per big letter.
 constexpr Color bigLetterColors[] = {{1.0f, 0.55f, 0.2f}, {1.0f, 0.82f, 0.2f}, {0.45f, 0.86f, 0.35f},
@@ -171,7 +171,7 @@ engine::Animator* Planet(const char* name, GameObject* parent, Vector3 position,
         mesh.AddSphere(look.radius * (0.18f + 0.05f * static_cast<float>(i % 2)), 7, 5);
     }
     if (look.ring) {
-        mesh.SetColor({look.spots.r, look.spots.g, look.spots.b, 1.0f});
+        mesh.SetColor({0.5f + look.spots.r * 0.5f, 0.5f + look.spots.g * 0.5f, 0.5f + look.spots.b * 0.5f, 1.0f});
         mesh.SetPlacement(ModelParts::At(Vector3::Zero(), {0.0f, 0.0f, 0.0f}, {1.0f, 0.12f, 1.0f}));
         mesh.AddTorus(look.radius * 1.6f, look.radius * 0.16f, 28, 5);
     }
@@ -221,7 +221,7 @@ GameObject* BuildIntroBG() {
 
     // The lettering, square to the camera above the middle of its view.
     GameObject* title = GameObject::Create("Title", root);
-    title->GetTransform()->SetLocalPosition(view.At(0.0f, 4.6f, 22.0f));
+    title->GetTransform()->SetLocalPosition(view.At(0.0f, 5.0f, 22.0f));
     title->GetTransform()->SetLocalRotation(view.facing);
     auto* sequence = title->AddComponent<TitleAnimSequence>();
     sequence->bigLetterSeconds = bigLetterSeconds;
@@ -265,16 +265,16 @@ GameObject* BuildIntroBG() {
     // A ledge of rocks under the big letters, flying in from either side.
     constexpr int rockCount = 9;
     for (int i = 0; i < rockCount; ++i) {
-        const float across = -7.6f + 15.2f * static_cast<float>(i) / (rockCount - 1);
+        const float across = -10.0f + 20.0f * static_cast<float>(i) / (rockCount - 1);
         GameObject* slot = GameObject::Create("RockSlot" + std::to_string(i), title);
-        const Vector3 rest{across, -2.15f + 0.12f * static_cast<float>((i * 5) % 3), 0.4f};
+        const Vector3 rest{across, -2.75f + 0.12f * static_cast<float>((i * 5) % 3), 0.4f};
         const Quaternion restRotation = Quaternion::Euler(0.0f, 0.0f, i % 2 == 0 ? 0.0f : 180.0f);
         slot->GetTransform()->SetLocalPosition(rest);
         slot->GetTransform()->SetLocalRotation(restRotation);
         slot->AddComponent<engine::ClipPlayer>()->AddClip(BumpClip(rest, restRotation));
         const float arrival = firstRockArrivalTime + rocksSeconds * static_cast<float>(i);
         GameObject* rock = ModelParts::Node("Rock", slot, {arrival * flightSpeed, 0.0f, 0.0f}, RockMesh(i), material);
-        rock->GetTransform()->SetLocalScale(Vector3::One() * (0.9f + 0.15f * static_cast<float>(i % 3)));
+        rock->GetTransform()->SetLocalScale(Vector3::One() * (1.15f + 0.2f * static_cast<float>(i % 3)));
         sequence->rockTransforms.emplace_back(rock->GetTransform());
     }
 
@@ -286,7 +286,7 @@ GameObject* BuildIntroBG() {
         const float advance = TitleLetters::Advance(*c) * smallLetterHeight;
         if (TitleLetters::HasGlyph(*c)) {
             GameObject* slot = GameObject::Create(std::string("SmallSlot_") + *c, title);
-            slot->GetTransform()->SetLocalPosition({x + advance * 0.5f, -3.55f, -0.3f});
+            slot->GetTransform()->SetLocalPosition({x + advance * 0.5f, -4.5f, -0.3f});
             // The slot's x axis points down, so the letter comes up from below the view.
             slot->GetTransform()->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, -90.0f));
             const float arrival = firstSmallLetterArrivalTime + smallLetterSeconds * static_cast<float>(smallIndex++);
@@ -295,7 +295,7 @@ GameObject* BuildIntroBG() {
             letter->GetTransform()->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
             letter->AddComponent<engine::ClipPlayer>()->AddClip(TurnClip());
             GameObject* glyph = ModelParts::Node("Glyph", letter, Vector3::Zero(),
-                                                 TitleLetters::Glyph(*c, smallLetterHeight, {1.0f, 1.0f, 0.97f}, rimColor), material);
+                                                 TitleLetters::Glyph(*c, smallLetterHeight, {1.0f, 0.96f, 0.72f}, rimColor), material);
             glyph->GetTransform()->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 90.0f));
             sequence->smallLetterTransforms.emplace_back(letter->GetTransform());
         }
@@ -349,7 +349,7 @@ GameObject* BuildIntroBG() {
     for (int i = 0; i < 5; ++i) {
         GameObject* place = GameObject::Create("MonsterPos" + std::to_string(i), root);
         place->GetTransform()->SetLocalPosition(islandTop + Vector3(-4.4f + 2.2f * static_cast<float>(i), 0.0f, -0.4f * static_cast<float>(i % 2)));
-        place->GetTransform()->SetLocalScale(Vector3::One() * 2.4f);
+        place->GetTransform()->SetLocalScale(Vector3::One() * 2.8f);
         intro->monsterPosTransforms.emplace_back(place->GetTransform());
     }
     return root;

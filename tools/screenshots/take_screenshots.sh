@@ -108,9 +108,9 @@ for language in english korean; do
     # Tutorial 0 ends at 37.5 s; the success panel has shown its stars 4 s later.
     shot "$language" 5-success 47 --play tutorial:0 --autoplay
     # The title: the big letters popping in, the rocks flying in under them, the small letters landing.
-    shot "$language" 12-title-letters 1.3
-    shot "$language" 13-title-rocks 2.2
-    shot "$language" 14-title-subtitle 3.4
+    shot "$language" 12-title-letters 0.8
+    shot "$language" 13-title-rocks 1.6
+    shot "$language" 14-title-subtitle 2.6
     shot "$language" 15-title-prompt 5.5
     shot "$language" 16-title-swing 6 --inputs "$work/swing.txt"
     shot "$language" 8-map-hub 11 --inputs "$work/past-title.txt"
