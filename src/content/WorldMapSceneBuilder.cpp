@@ -187,11 +187,12 @@ void Builder::Build() {
 }
 
 void Builder::BuildGuideAnchors() {
-    // The guide arrow's tip hangs this high over a gate's tile, above the arch and its name plaque.
-    constexpr float anchorHeight = 2.05f;
-    const auto anchor = [](const std::string& name, Vector3Int gate) {
+    // The guide arrow's tip hangs over a gate's name plaque, a little toward the camera, so that under the
+    // camera's tilt it points at this gate and not at the row behind it.
+    const Vector3 anchorOffset{0.0f, 1.95f, -0.7f};
+    const auto anchor = [anchorOffset](const std::string& name, Vector3Int gate) {
         GameObject* node = GameObject::Create(name);
-        node->GetTransform()->SetPosition(gate.ToVector3() + Vector3(0.0f, anchorHeight, 0.0f));
+        node->GetTransform()->SetPosition(gate.ToVector3() + anchorOffset);
         return node->GetTransform();
     };
     overlay->latencyGateTransform = anchor("LatencyGateGuide", layout.latencyGate);
