@@ -6,7 +6,9 @@
 #include "persistence/SettingManager.h"
 #include "ui/PlayResult.h"
 #include "ui/PlayUIManager.h"
+#include "world/WorldMapUIManager.h"
 
+#include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -45,6 +47,41 @@ protected:
     static bool InScene(const char* name) { return engine::SceneManager::ActiveSceneName() == name; }
     static const orbeat::MapTileParams* Current() { return Map().CurrentTile(); }
     static float LookDegrees() { return Map().playerAddAnim->GetTransform()->LocalEulerAngles().y; }
+
+    // The nodes the guide's 3D arrows hang under, and whether node holds one.
+    static orbeat::WorldMapUIManager& Overlay() { return *orbeat::WorldMapUIManager::Ins(); }
+    static bool HasArrow(const engine::Ref<engine::Transform>& node) {
+        for (const engine::Transform* child : node->Children())
+            if (child->GetGameObject()->Name() == "TutorialArrow3D" && child->GetGameObject()->ActiveInHierarchy()) return true;
+        return false;
+    }
+    // Which guide nodes hold an arrow: "latency", "tutorial k", "world" (every first-world gate) or "none".
+    static std::string ArrowAt() {
+        std::vector<std::string> at;
+        if (HasArrow(Overlay().latencyGateTransform)) at.push_back("latency");
+        for (size_t k = 0; k < Overlay().tutorialGateTransforms.size(); ++k)
+            if (HasArrow(Overlay().tutorialGateTransforms[k])) at.push_back("tutorial " + std::to_string(k));
+        int world = 0;
+        for (const auto& gate : Overlay().worldOneGateTransforms) world += HasArrow(gate) ? 1 : 0;
+        if (world == static_cast<int>(Overlay().worldOneGateTransforms.size()) && world > 0) at.push_back("world");
+        else if (world > 0) at.push_back("part of the world");
+        std::string text;
+        for (const std::string& place : at) text += (text.empty() ? "" : ", ") + place;
+        return text.empty() ? "none" : text;
+    }
+    // From the map, into the gate at the end of the presses, through a play with a press on every note and
+    // back to the map after the result.
+    void PlayTutorialFrom(const std::vector<KeyCode>& walk, int tutorial) {
+        for (size_t i = 0; i + 1 < walk.size(); ++i) PressAndRunUntil(walk[i], [] { return true; });
+        ASSERT_TRUE(PressAndRunUntil(walk.back(), [] { return InScene(orbeat::PlaySceneBuilder::sceneName); }, 120));
+        ASSERT_EQ(orbeat::StageInfo::Ins()->trackNumber, tutorial);
+        result.reset();
+        PressEveryNote(orbeat::TrackType::Tutorial, tutorial);
+        ASSERT_TRUE(RunUntil([this] { return result.has_value(); }, 60 * 240));
+        ASSERT_TRUE(result->isSuccess);
+        ASSERT_TRUE(PressAndRunUntil(KeyCode::Space, [] { return InScene(orbeat::WorldMapSceneBuilder::sceneName) && orbeat::WorldMapManager::Ins(); }));
+        engine->RunFrame();
+    }
 
     // A press at every note of the chart when the player hears it (chart time plus the latency setting).
     void PressEveryNote(orbeat::TrackType type, int number) {
@@ -95,6 +132,33 @@ TEST_F(WorldMapSessionTest, WalkToTutorialOnePlayItAndComeBackInFrontOfItsGate) 
     PressAndRunUntil(KeyCode::DownArrow, [] { return true; });
     PressAndRunUntil(KeyCode::RightArrow, [] { return true; });
     EXPECT_EQ(Current()->TileKey(), frontOf(2)->TileKey() + engine::Vector3Int::Back());
+}
+
+// A new player from a fresh start: past the title the guide points at the latency gate; once the latency
+// is measured it points at each tutorial in turn as the one before is cleared, then at the first world's
+// gates on one visit of the map only.
+TEST_F(WorldMapSessionTest, TheGuideLeadsANewPlayerThroughTheTutorialsToTheFirstWorld) {
+    LoadMap();
+    ASSERT_TRUE(Map().IsReadyToStart());
+    EXPECT_EQ(ArrowAt(), "latency");
+    PressAndRunUntil(KeyCode::RightArrow, [] { return true; });
+    ASSERT_TRUE(PressAndRunUntil(KeyCode::UpArrow, [] { return Current() == Map().mapTileFrontLatency.Get(); }, 1));
+    // The latency test is measured (its scene is another part of the game); the map is entered again.
+    orbeat::UserDataManager::Ins()->SetGameProgressIfNecessary(orbeat::GameProgress::Latency);
+    orbeat::StageInfo::Ins()->SetPreviousSceneType(orbeat::SceneType::Latency);
+    LoadMap();
+    ASSERT_EQ(Current(), Map().mapTileFrontLatency.Get());
+    EXPECT_EQ(ArrowAt(), "tutorial 0");
+    PlayTutorialFrom({KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::UpArrow}, 0);
+    for (int k = 1; k < 5; ++k) {
+        SCOPED_TRACE("after tutorial " + std::to_string(k - 1));
+        EXPECT_EQ(ArrowAt(), "tutorial " + std::to_string(k));
+        PlayTutorialFrom({KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::UpArrow}, k);
+    }
+    EXPECT_EQ(ArrowAt(), "world");
+    EXPECT_TRUE(orbeat::HasFlag(orbeat::UserDataManager::Ins()->GameProgress(), orbeat::GameProgress::AnyStageSign));
+    LoadMap();
+    EXPECT_EQ(ArrowAt(), "none");
 }
 
 // The game has no latency test scene yet: its gate takes the player nowhere and lets them walk on.
