@@ -1,9 +1,9 @@
 #include "content/IntroSight.h"
 
+#include "persistence/SettingManager.h"
 #include "world/WorldMapManager.h"
 
 #include "engine/GameObject.h"
-#include "engine/Mathf.h"
 #include "engine/RenderSettings.h"
 
 #include <algorithm>
@@ -18,15 +18,11 @@ void IntroSight::OnEnable() {
     mapFogStartDistance = engine::RenderSettings::FogStartDistance();
     mapFogEndDistance = engine::RenderSettings::FogEndDistance();
     isSaved = true;
-    Apply(1.0f);
+    Apply(PulledBack());
 }
 
 void IntroSight::LateUpdate() {
-    if (!isSaved || !camera) return;
-    // The camera's tilt tells how far the swing down to the map has gone.
-    float tilt = camera->GetTransform()->LocalEulerAngles().x;
-    if (tilt > 180.0f) tilt -= 360.0f;
-    Apply(std::clamp((WorldMapManager::cameraInitRotX - tilt) / (WorldMapManager::cameraInitRotX - WorldMapManager::introRotX), 0.0f, 1.0f));
+    if (isSaved && camera) Apply(PulledBack());
 }
 
 void IntroSight::OnDisable() {
@@ -34,10 +30,15 @@ void IntroSight::OnDisable() {
     isSaved = false;
 }
 
-void IntroSight::Apply(float titleShare) {
-    if (camera) camera->SetFarClipPlane(engine::Mathf::Lerp(mapFarClipPlane, farClipPlane, titleShare));
-    engine::RenderSettings::SetFogStartDistance(engine::Mathf::Lerp(mapFogStartDistance, fogStartDistance, titleShare));
-    engine::RenderSettings::SetFogEndDistance(engine::Mathf::Lerp(mapFogEndDistance, fogEndDistance, titleShare));
+float IntroSight::PulledBack() const {
+    const float atMap = SettingManager::Ins()->GetCameraPosBySightOption().Magnitude();
+    return std::max(0.0f, camera->GetTransform()->LocalPosition().Magnitude() - atMap);
+}
+
+void IntroSight::Apply(float extra) {
+    if (camera) camera->SetFarClipPlane(mapFarClipPlane + extra);
+    engine::RenderSettings::SetFogStartDistance(mapFogStartDistance + extra);
+    engine::RenderSettings::SetFogEndDistance(mapFogEndDistance + extra);
 }
 
 } // namespace orbeat

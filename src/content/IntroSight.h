@@ -6,24 +6,21 @@
 
 namespace orbeat {
 
-// Sits on the title background: while it is active the map camera sees as far as the background and the
-// fog starts behind it, and as the camera swings down to the map the sight narrows back to the map's, which
-// it restores exactly when the background is put away.
+// Sits on the title background: while it is active, the map camera's sight and fog reach as much farther
+// as the camera stands pulled back from its place over the map, so that the title is clear at the start and
+// the map comes clear out of the sky as the camera swings down to it; when the background is put away the
+// map's own sight is restored exactly.
 class IntroSight : public engine::Component {
-public:
-    // Far plane and fog of the camera while it looks at the title, world units from the camera.
-    float farClipPlane = 75.0f;
-    float fogStartDistance = 40.0f;
-    float fogEndDistance = 75.0f;
-
 protected:
     void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
 
 private:
-    // Sets the sight between the map's (0) and the title's (1).
-    void Apply(float titleShare);
+    // Sets the sight the given distance farther than the map's.
+    void Apply(float extra);
+    // How much farther the camera stands from the player node than at its place over the map.
+    float PulledBack() const;
 
     engine::Ref<engine::Camera> camera;
     bool isSaved = false;
