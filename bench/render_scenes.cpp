@@ -1,7 +1,7 @@
 // Frames per second, CPU milliseconds per frame and draw calls of the game's own scenes drawn offscreen at
-// 1280 × 720 with the real backend: the world map at its start (hub, star board, the first world's gates)
-// and a play of stage 13 auto-played, measured in mid-play. The world map must draw at least as fast as a
-// play. Prints figures (no Google Benchmark loop: a frame is too heavy for it).
+// 1280 × 720 with the real backend: the world map's title on the first entry of a run, the world map in
+// its hub (hub, star board, the first world's gates, as after the title or on coming back), and a play of
+// stage 13 auto-played, measured in mid-play. The world map must draw at least as fast as a play. Prints figures (no Google Benchmark loop: a frame is too heavy for it).
 
 #include "chart/StageInfo.h"
 #include "chart/TrackShapes.h"
@@ -76,7 +76,10 @@ int main() {
         engine::Files::SetDataFolders(data, data);
         orbeat::Content::RegisterAll();
         const int frames = 200;
-        Measure("world map, hub at start", orbeat::WorldMapSceneBuilder::sceneName, [] {}, 60, frames);
+        Measure("world map, title", orbeat::WorldMapSceneBuilder::sceneName, [] {}, 60, frames);
+        // Entered again from the map itself: no title, the character at the origin.
+        Measure("world map, hub", orbeat::WorldMapSceneBuilder::sceneName,
+                [] { orbeat::StageInfo::Ins()->SetPreviousSceneType(orbeat::SceneType::WorldMap); }, 60, frames);
         Measure("play, stage 13 mid-play", orbeat::PlaySceneBuilder::sceneName, [] {
             orbeat::StageInfo& info = *orbeat::StageInfo::Ins();
             info.trackNumber = 13;

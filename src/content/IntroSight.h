@@ -6,19 +6,27 @@
 
 namespace orbeat {
 
-// Sits on the title background: while it is active, the map camera's sight and fog reach as much farther
-// as the camera stands pulled back from its place over the map, so that the title is clear at the start and
-// the map comes clear out of the sky as the camera swings down to it; when the background is put away the
-// map's own sight is restored exactly.
+// Sits on the title background: while the camera looks at the title it sees just the title's depth (the
+// map far below it is not drawn); as the camera swings down, its sight and fog move to reach as much
+// farther than the map's own as the camera still stands pulled back from its place over the map, so that
+// the map comes clear out of the sky; when the background is put away the map's sight is restored exactly.
 class IntroSight : public engine::Component {
+public:
+    // Sight and fog while the camera looks at the title, world units from the camera.
+    float titleFarClipPlane = 50.0f;
+    float titleFogStartDistance = 40.0f;
+
 protected:
     void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
 
 private:
-    // Sets the sight the given distance farther than the map's.
-    void Apply(float extra);
+    // Sets the sight between the title's (swing 0) and the map's reached from extra units farther away
+    // (swing 1).
+    void Apply(float swing, float extra);
+    // How far the swing down to the map has gone, 0 to 1, by the camera's tilt.
+    float Swing() const;
     // How much farther the camera stands from the player node than at its place over the map.
     float PulledBack() const;
 

@@ -583,7 +583,13 @@ void WorldMapScenery::BuildGround() {
 }
 
 void WorldMapScenery::Batch() {
-    for (const auto& [key, patch] : patches) engine::StaticBatching::Combine(patch);
+    for (const auto& [key, patch] : patches) {
+        const std::vector<engine::Transform*> pieces = patch->GetTransform()->Children();
+        engine::StaticBatching::Combine(patch);
+        // The pieces now drawn in the combined meshes never move or show again: they go, so that the
+        // frames do not walk them (the map holds some two thousand of them).
+        for (engine::Transform* piece : pieces) engine::Destroy(piece->GetGameObject());
+    }
 }
 
 } // namespace orbeat
