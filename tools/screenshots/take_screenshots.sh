@@ -3,7 +3,8 @@
 # mid-play on a stage with corners and monsters, a freeze, a hold, a success panel with stars, a defeat
 # panel with the heart-rate row and the pause menu; of the world map the title of the run's first map as it
 # builds, with its prompt and with the camera half-way down to the map, the hub once past the title, the
-# first world's gates and headstones, the character board and the map after a play.
+# first world's gates and headstones, the character board, the map after a play and the guide's arrow at
+# the screen's bottom edge.
 #
 # usage: tools/screenshots/take_screenshots.sh [ORBEAT] [OUT_DIR]
 #   ORBEAT   a built orbeat (default: build/release/src/orbeat, as ./run builds it). It needs the songs of
@@ -69,6 +70,19 @@ slot() { printf '{"stars": %d, "playSecond": %s, "clearSecond": %s, "speedRecord
     printf '], "specialDatas": [%s], "isFOS": false, "isFOC": false}\n' "$(slot 0 0.0 0.0 0)"
 } > "$work/progress.json"
 
+# A new player who has measured the latency and cleared tutorial 1: the guide points at tutorial 2, and the
+# first bridge is open.
+{
+    printf '{"gameProgress": 3, "stageDatas": ['
+    for n in $(seq 0 49); do
+        [ "$n" -gt 0 ] && printf ', '
+        slot 0 0.0 0.0 0
+    done
+    printf '], "tutorialDatas": [%s' "$(slot 3 60.0 60.0 10)"
+    for n in $(seq 1 4); do printf ', %s' "$(slot 0 0.0 0.0 0)"; done
+    printf '], "specialDatas": [%s], "isFOS": false, "isFOC": false}\n' "$(slot 0 0.0 0.0 0)"
+} > "$work/first-tutorial.json"
+
 # Past the title of the run's first map: a press once its prompt shows (a second one in case the first came
 # before it); the camera has swung down to the map by 9 s.
 title='6 space
@@ -93,6 +107,9 @@ $title
 +0.6 left
 WALK
 printf 'scene WorldMapScene\n%s\n+3 left\n+0.6 up\n' "$title" > "$work/to-board.txt"
+# Up the first bridge, where tutorial 2's gate lies below the screen: the guide's arrow at the bottom edge.
+printf 'scene WorldMapScene\n%s\n+3 right\n+0.6 right\n+0.6 right\n+0.6 right\n+0.6 right\n+0.6 right\n+0.6 right\n+0.6 up\n' "$title" \
+    > "$work/up-the-bridge.txt"
 # Tutorial 1 auto-played, the result left by a press, and the map again in front of its gate.
 printf 'scene PlayScene\nreal 50 space\n' > "$work/after-play.txt"
 
@@ -117,5 +134,6 @@ for language in english korean; do
     PROGRESS="$work/progress.json" shot "$language" 9-map-world 18 --inputs "$work/to-world.txt"
     PROGRESS="$work/progress.json" shot "$language" 10-map-board 13 --inputs "$work/to-board.txt"
     shot "$language" 11-map-after-play 54 --play tutorial:0 --autoplay --inputs "$work/after-play.txt"
+    PROGRESS="$work/first-tutorial.json" shot "$language" 17-guide-down 18 --inputs "$work/up-the-bridge.txt"
 done
 echo "done: $out"
