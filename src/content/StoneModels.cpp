@@ -2,6 +2,7 @@
 
 #include "chart/NoteStoneFreeze.h"
 #include "chart/NoteStoneHoldOn.h"
+#include "content/MeshCache.h"
 #include "content/ModelParts.h"
 
 #include "engine/Mathf.h"
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -207,16 +206,8 @@ std::shared_ptr<engine::Material> SetMaterial(int set) {
     return material;
 }
 
-// Meshes are made once per look and shared by every stone that wears it.
-std::shared_ptr<engine::Mesh> Cached(const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& make) {
-    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
-    std::shared_ptr<engine::Mesh>& mesh = meshes[key];
-    if (!mesh) mesh = make();
-    return mesh;
-}
-
 std::shared_ptr<engine::Mesh> HoldColumn() {
-    return Cached("HoldColumn", [] {
+    return MeshCache::Get("HoldColumn", [] {
         MeshBuilder column(engine::Shading::Flat);
         column.SetColor(Shade(holdTop, 1.05f)).SetPlacement(ModelParts::At({0.0f, 0.05f, 0.0f}));
         column.AddCylinder(0.2f, 0.1f, 10);
@@ -225,7 +216,7 @@ std::shared_ptr<engine::Mesh> HoldColumn() {
 }
 
 std::shared_ptr<engine::Mesh> HoldCap() {
-    return Cached("HoldCap", [] {
+    return MeshCache::Get("HoldCap", [] {
         MeshBuilder cap(engine::Shading::Flat);
         cap.SetColor(holdLight).AddTorus(0.34f, 0.045f, 18, 6);
         return cap.Build("HoldCap");
@@ -235,7 +226,7 @@ std::shared_ptr<engine::Mesh> HoldCap() {
 // The spring: a coil around +z from the stone's middle to 1 unit out; the judge stretches it to the length
 // of the pause that is left.
 std::shared_ptr<engine::Mesh> FreezeSpring() {
-    return Cached("FreezeSpring", [] {
+    return MeshCache::Get("FreezeSpring", [] {
         MeshBuilder coil(engine::Shading::Flat);
         coil.SetColor(iceSide);
         constexpr int turns = 6, steps = 10;
@@ -257,7 +248,7 @@ std::shared_ptr<engine::Mesh> FreezeSpring() {
 
 // The spring's end piece: a six-sided ice flake facing along the spring.
 std::shared_ptr<engine::Mesh> FreezeFlake() {
-    return Cached("FreezeFlake", [] {
+    return MeshCache::Get("FreezeFlake", [] {
         MeshBuilder flake(engine::Shading::Flat);
         flake.SetColor(iceLight).SetPlacement(ModelParts::At(Vector3::Zero(), {90.0f, 0.0f, 0.0f}));
         flake.AddCylinder(0.13f, 0.05f, 6);
@@ -272,7 +263,7 @@ std::shared_ptr<engine::Mesh> Body(const std::string& name, int set, StoneModels
     using Kind = StoneModels::Kind;
     const std::string key = std::string(plain ? "Plain" : "Body") + std::to_string(set) + "/" + std::to_string(static_cast<int>(kind)) +
                             "/" + std::to_string(variant);
-    return Cached(key, [&] {
+    return MeshCache::Get(key, [&] {
         const Palette& p = palettes[set];
         MeshBuilder body(engine::Shading::Flat);
         const bool isDouble = kind == Kind::NormalDouble || kind == Kind::HoldOnDouble || kind == Kind::HoldOffDouble ||

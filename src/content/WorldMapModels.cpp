@@ -1,5 +1,6 @@
 #include "content/WorldMapModels.h"
 
+#include "content/MeshCache.h"
 #include "content/ModelParts.h"
 #include "content/StoneModels.h"
 
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-std::shared_ptr<engine::Mesh> Cached(const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& make) {
-    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
-    std::shared_ptr<engine::Mesh>& mesh = meshes[key];
-    if (!mesh) mesh = make();
-    return mesh;
-}
 
 int World(int world) { return std::clamp(world, 0, StoneModels::setCount - 1); }
 
@@ -106,7 +98,7 @@ std::vector<Vector2> StarOutline(float r) {
 }
 
 std::shared_ptr<engine::Mesh> Star(const std::string& name, Color face, Color rim) {
-    return Cached(name, [&] {
+    return MeshCache::Get(name, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         mesh.SetColor(rim).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.012f}, {}, {1.2f, 1.2f, 1.0f}));
         mesh.AddExtrusion(StarOutline(0.5f), 0.02f);
@@ -197,7 +189,7 @@ std::shared_ptr<engine::Material> WorldMapModels::SignMaterial() {
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::BridgePlank(bool alongX) {
-    return Cached(alongX ? "BridgePlankX" : "BridgePlankZ", [alongX] {
+    return MeshCache::Get(alongX ? "BridgePlankX" : "BridgePlankZ", [alongX] {
         MeshBuilder mesh(engine::Shading::Flat);
         // Built running along z, then turned a quarter round for a bridge along x.
         const auto at = [alongX](Vector3 position, Vector3 euler = {}) {
@@ -228,7 +220,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::BridgePlank(bool alongX) {
 std::shared_ptr<engine::Mesh> WorldMapModels::Gate(MapTileType type, TrackType trackType, int world) {
     const std::string key = "Gate" + std::to_string(static_cast<int>(type)) + "/" + std::to_string(static_cast<int>(trackType)) +
                             "/" + std::to_string(World(world));
-    return Cached(key, [&] {
+    return MeshCache::Get(key, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         const GateLook look = LookOf(type, trackType, world);
         // The step the gate stands on: the world's stone colours with a rim of the frame's.
@@ -252,7 +244,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Gate(MapTileType type, TrackType t
 std::shared_ptr<engine::Mesh> WorldMapModels::GatePortal(MapTileType type, TrackType trackType, int world) {
     const std::string key = "Portal" + std::to_string(static_cast<int>(type)) + "/" + std::to_string(static_cast<int>(trackType)) +
                             "/" + std::to_string(World(world));
-    return Cached(key, [&] {
+    return MeshCache::Get(key, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         const GateLook look = LookOf(type, trackType, world);
         // The glow, lighter toward its heart.
@@ -272,7 +264,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::EmptyStar() { return Star("EmptySt
 std::shared_ptr<engine::Mesh> WorldMapModels::HeadStoneSlab(TrackType trackType, int world, float width) {
     const std::string key =
         "HeadStone" + std::to_string(static_cast<int>(trackType)) + "/" + std::to_string(World(world)) + "/" + std::to_string(width);
-    return Cached(key, [&] {
+    return MeshCache::Get(key, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         const GateLook look = LookOf(MapTileType::Gate, trackType, world);
         const Color rim = look.frame;
@@ -296,7 +288,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::HeadStoneSlab(TrackType trackType,
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::StarBoardPlate() {
-    return Cached("StarBoardPlate", [] {
+    return MeshCache::Get("StarBoardPlate", [] {
         MeshBuilder mesh(engine::Shading::Flat);
         mesh.SetColor({0.7f, 0.5f, 0.3f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.06f}));
         mesh.AddRoundedBox({2.92f, 1.24f, 0.12f}, 0.06f, 1);
@@ -315,7 +307,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::StarBoardPlate() {
 
 std::shared_ptr<engine::Mesh> WorldMapModels::Bar(Color color) {
     const std::string key = "Bar" + std::to_string(color.r) + std::to_string(color.g) + std::to_string(color.b);
-    return Cached(key, [&] {
+    return MeshCache::Get(key, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         mesh.SetColor(color).SetPlacement(ModelParts::At({0.5f, 0.0f, 0.0f}));
         mesh.AddBox({1.0f, 0.16f, 0.03f});
@@ -324,7 +316,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Bar(Color color) {
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::BoardDisc() {
-    return Cached("BoardDisc", [] {
+    return MeshCache::Get("BoardDisc", [] {
         MeshBuilder mesh(engine::Shading::Flat);
         mesh.SetColor({0.5f, 0.36f, 0.6f}).SetPlacement(ModelParts::At({0.0f, -0.1f, 0.0f}));
         mesh.AddCylinder(boardRadius, 0.2f, 20);
@@ -341,7 +333,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::BoardDisc() {
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::Lock() {
-    return Cached("Lock", [] {
+    return MeshCache::Get("Lock", [] {
         MeshBuilder mesh(engine::Shading::Flat);
         // The shackle first (its lower half hides in the body), then the body with a darker rim.
         mesh.SetColor({0.78f, 0.8f, 0.86f}).SetPlacement(ModelParts::At({0.0f, 0.2f, 0.0f}, {90.0f, 0.0f, 0.0f}));
@@ -355,7 +347,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Lock() {
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::Arrow() {
-    return Cached("Arrow", [] {
+    return MeshCache::Get("Arrow", [] {
         const std::vector<Vector2> outline = {{0.17f, 0.0f},    {-0.03f, 0.16f},  {-0.03f, 0.06f}, {-0.17f, 0.06f},
                                               {-0.17f, -0.06f}, {-0.03f, -0.06f}, {-0.03f, -0.16f}};
         MeshBuilder mesh(engine::Shading::Flat);
@@ -368,7 +360,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Arrow() {
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::Plaque(float width, float height) {
-    return Cached("Plaque" + std::to_string(width) + "x" + std::to_string(height), [width, height] {
+    return MeshCache::Get("Plaque" + std::to_string(width) + "x" + std::to_string(height), [width, height] {
         MeshBuilder mesh(engine::Shading::Flat);
         mesh.SetColor({0.86f, 0.78f, 0.62f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.04f}));
         mesh.AddRoundedBox({width + 0.08f, height + 0.08f, 0.06f}, 0.04f, 1);

@@ -1,5 +1,6 @@
 #include "content/WorldMapScenery.h"
 
+#include "content/MeshCache.h"
 #include "content/ModelParts.h"
 #include "content/StoneModels.h"
 #include "content/WorldMapModels.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -62,14 +62,11 @@ private:
 };
 
 std::shared_ptr<engine::Mesh> Cached(const std::string& key, const std::function<void(MeshBuilder&)>& make) {
-    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
-    std::shared_ptr<engine::Mesh>& mesh = meshes[key];
-    if (!mesh) {
+    return MeshCache::Get(key, [&] {
         MeshBuilder builder(engine::Shading::Flat);
         make(builder);
-        mesh = builder.Build(key);
-    }
-    return mesh;
+        return builder.Build(key);
+    });
 }
 
 // A floating island of the given size, its top at the origin: grass, a band of earth, rock tapering below.
