@@ -14,6 +14,8 @@
 #include "engine/QualitySettings.h"
 #include "engine/sdl/SdlBackend.h"
 
+#include "OffscreenBench.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -56,12 +58,7 @@ int main() {
         const std::filesystem::path data = std::filesystem::temp_directory_path() / ("orbeat-bench-preview-" + std::to_string(::getpid()));
         engine::Files::SetDataFolders(data, data);
         orbeat::Content::RegisterAll();
-        engine::SdlBackendOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.hidden = true;
-        options.audio.openOutput = false;
-        engine::SdlBackend backend(options);
+        engine::SdlBackend backend(bench::OffscreenOptions());
         engine::Engine engine(backend);
         engine.LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
         engine::QualitySettings::SetTargetFrameRate(0);

@@ -10,29 +10,19 @@
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/SdlBackend.h"
 
+#include "OffscreenBench.h"
+
 #include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 
 namespace {
 
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void Measure(bool batch, int samples, int meshes, int frames) {
     engine::SceneManager::Register("RenderBench", [meshes, batch] { orbeat::DemoScene::Build(meshes, batch); });
-    engine::SdlBackendOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.hidden = true;
-    options.audio.openOutput = false;
-    engine::SdlBackend backend(options);
+    engine::SdlBackend backend(bench::OffscreenOptions());
     engine::Engine engine(backend);
     engine.LoadSceneImmediately("RenderBench");
     engine::QualitySettings::SetTargetFrameRate(0);
@@ -41,8 +31,8 @@ void Measure(bool batch, int samples, int meshes, int frames) {
     for (int i = 0; i < 20; ++i) engine.RunFrame();
     glFinish();
     const auto wallStart = std::chrono::steady_clock::now();
-    const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double threadStart = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     double drawSeconds = 0.0;
     for (int i = 0; i < frames; ++i) {
         engine.RunFrame();
@@ -51,8 +41,8 @@ void Measure(bool batch, int samples, int meshes, int frames) {
         drawSeconds += backend.LastDrawSeconds();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
-    const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+    const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+    const double process = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
     const auto& stats = backend.Renderer().LastStats();
     std::printf("%-22s %7.1f fps  %6.2f ms main-thread CPU/frame  %6.2f ms of it in Draw  %7.2f ms all-thread CPU/frame  "
                 "%5d draw calls  %5d meshes drawn  (%s, %d frames, %d×%d, %d× MSAA)\n",

@@ -16,11 +16,12 @@
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/SdlBackend.h"
 
+#include "OffscreenBench.h"
+
 #include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -30,20 +31,9 @@
 
 namespace {
 
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Loads scene, lets it run warmUp frames, then draws frames and prints the figures.
 void Measure(const char* label, const char* scene, const std::function<void()>& prepare, int warmUp, int frames) {
-    engine::SdlBackendOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.hidden = true;
-    options.audio.openOutput = false;
-    engine::SdlBackend backend(options);
+    engine::SdlBackend backend(bench::OffscreenOptions());
     engine::Engine engine(backend);
     prepare();
     engine.LoadSceneImmediately(scene);
@@ -52,7 +42,7 @@ void Measure(const char* label, const char* scene, const std::function<void()>& 
     for (int i = 0; i < warmUp; ++i) engine.RunFrame();
     glFinish();
     const auto wallStart = std::chrono::steady_clock::now();
-    const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double threadStart = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     double drawSeconds = 0.0;
     for (int i = 0; i < frames; ++i) {
         engine.RunFrame();
@@ -60,7 +50,7 @@ void Measure(const char* label, const char* scene, const std::function<void()>& 
         drawSeconds += backend.LastDrawSeconds();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+    const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
     const auto& stats = backend.Renderer().LastStats();
     std::printf("%-26s %7.1f fps  %6.2f ms main-thread CPU/frame  %6.2f ms of it in Draw  %5d draw calls  %5d meshes drawn  "
                 "%7lld triangles  %4d texts  (%s, %d frames, %d×%d, %d× MSAA)\n",
