@@ -118,43 +118,30 @@ bool MapTileChangeCharParams::ChangeTileAction(engine::Vector3Int direction) {
     return true;
 }
 
+bool MapTileChangeCharParams::SwingStep(float theta, float s, float& t, float end) {
+    t += engine::Time::UnscaledDeltaTime() / turnSeconds;
+    const bool done = t >= end;
+    SetBoardRotation(theta + (done ? end : t) * s * 90.0f);
+    return done;
+}
+
 engine::Routine MapTileChangeCharParams::SmoothSetBoardRotation(int targetChar, bool isNext) {
     isRotating = true;
     const float theta = static_cast<float>(targetChar) * boardStep;
-    const float s = isNext ? -1.0f : 1.0f;
     float t = -1.0f;
-    while (true) {
-        t += engine::Time::UnscaledDeltaTime() / turnSeconds;
-        if (t >= 0.0f) break;
-        SetBoardRotation(theta + t * s * 90.0f);
-        co_await engine::NextFrame{};
-    }
-    SetBoardRotation(theta);
+    while (!SwingStep(theta, isNext ? -1.0f : 1.0f, t, 0.0f)) co_await engine::NextFrame{};
     isRotating = false;
 }
 
 engine::Routine MapTileChangeCharParams::SmoothReturnBoardRotation(int targetChar, bool isNext) {
     isRotating = true;
     const float theta = static_cast<float>(targetChar) * boardStep;
-    float s = isNext ? -1.0f : 1.0f;
+    const float s = isNext ? -1.0f : 1.0f;
     float t = 0.0f;
-    while (true) {
-        t += engine::Time::UnscaledDeltaTime() / turnSeconds;
-        if (t >= nudgeFactor) break;
-        SetBoardRotation(theta + t * s * 90.0f);
-        co_await engine::NextFrame{};
-    }
-    SetBoardRotation(theta + nudgeFactor * s * 90.0f);
+    while (!SwingStep(theta, s, t, nudgeFactor)) co_await engine::NextFrame{};
     co_await engine::NextFrame{};
-    s = -s;
     t = -nudgeFactor;
-    while (true) {
-        t += engine::Time::UnscaledDeltaTime() / turnSeconds;
-        if (t >= 0.0f) break;
-        SetBoardRotation(theta + t * s * 90.0f);
-        co_await engine::NextFrame{};
-    }
-    SetBoardRotation(theta);
+    while (!SwingStep(theta, -s, t, 0.0f)) co_await engine::NextFrame{};
     isRotating = false;
 }
 

@@ -53,6 +53,10 @@ private:
     bool CheckTargetCharacterPossible(bool isNext) const;
     engine::Animator* SlotAnimator(int slot) const;
     static void PlayArrow(engine::Ref<engine::ClipPlayer>& anim, const engine::Ref<engine::GameObject>& arrow);
+    // One frame of a swing of the board about the pose of theta: t moves on by the real frame time over
+    // turnSeconds and the board stands at theta + t × s × 90°, or at theta + end × s × 90° once t has
+    // reached end, which this then reports.
+    bool SwingStep(float theta, float s, float& t, float end);
     engine::Routine SmoothSetBoardRotation(int targetChar, bool isNext);
     engine::Routine SmoothReturnBoardRotation(int targetChar, bool isNext);
 
