@@ -17,6 +17,7 @@
 #include "world/StarCountTag.h"
 #include "world/WorldMapManager.h"
 #include "world/WorldMapUIManager.h"
+#include "worldmap/TitlePlayThrough.h"
 
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -214,18 +215,7 @@ protected:
         });
         engine->LoadSceneImmediately("WorldMapScene");
         engine->RunFrame();
-        if (!map->IsReadyToStart()) PlayThroughTitle();
-    }
-    // The title of the first entry of a run, as a player gets past it: a press once its prompt shows, then
-    // the camera's swing down to the map.
-    void PlayThroughTitle() {
-        const auto promptShown = [] {
-            const orbeat::UIManager* ui = orbeat::UIManager::Ins();
-            return ui->additionalText && ui->additionalText->GetGameObject()->ActiveSelf();
-        };
-        RunUntil(promptShown, 60 * 12);
-        backend.Script().KeyAtFrame(NextFrame(), engine::KeyCode::Space);
-        RunUntil([this] { return map->IsReadyToStart(); });
+        if (!map->IsReadyToStart()) worldmap::PlayThroughTitle(*engine, backend);
     }
 
     orbeat::MapTileParams* Tile(int x, int z) const {

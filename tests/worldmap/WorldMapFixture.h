@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/WorldMapSceneBuilder.h"
+#include "worldmap/TitlePlayThrough.h"
 #include "persistence/TextChanger.h"
 #include "persistence/UserDataManager.h"
 #include "ui/UIManager.h"
@@ -13,7 +14,6 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -60,14 +60,7 @@ protected:
     void LoadMap() {
         engine->LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
         engine->RunFrame();
-        if (Map().IsReadyToStart()) return;
-        const auto promptShown = [] {
-            const orbeat::UIManager* ui = orbeat::UIManager::Ins();
-            return ui->additionalText && ui->additionalText->GetGameObject()->ActiveSelf();
-        };
-        for (int i = 0; i < 60 * 12 && !promptShown(); ++i) engine->RunFrame();
-        backend.Script().KeyAtFrame(engine::Time::FrameCount() + 1, engine::KeyCode::Space);
-        for (int i = 0; i < 60 * 3 && !Map().IsReadyToStart(); ++i) engine->RunFrame();
+        if (!Map().IsReadyToStart()) PlayThroughTitle(*engine, backend);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine->RunFrame();
