@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
         }
         engine::SdlBackendOptions backendOptions;
         if (options.windowWidth > 0) {
+            backendOptions.fixedWindow = true;
             backendOptions.width = options.windowWidth;
             backendOptions.height = options.windowHeight;
         }

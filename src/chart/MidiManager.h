@@ -36,7 +36,7 @@ public:
     engine::Template monster_Question;
     engine::Template monster_Freeze;
     // The player's settings and the track's progress that the layout reads; ManualStart reads them from
-    // the stores, and a retry builds with the same values.
+    // the stores, and a retry builds with the values here (the play flow reads them anew before it).
     PathSettings pathSettings;
 
 
@@ -56,8 +56,9 @@ public:
     float BPM() const { return bPM; }
     bool IsEighthBounce() const { return isEighthBounce; }
     float TickFactor() const { return tickFactor; }
-    // Latency offset in song seconds, as handed in by the play flow.
+    // Latency offset in song seconds, as handed in by the play flow; a retry builds with the value set last.
     float AdjustedLatency() const { return adjustedLatency; }
+    void SetAdjustedLatency(float value) { adjustedLatency = value; }
     const std::vector<NoteInfo>& NoteInfoList() const { return noteInfoList; }
 
     // Retry: stops the monsters' falls, destroys the note actors (at the end of the frame) and builds a new

@@ -1,5 +1,7 @@
 #include "content/UICanvasTemplate.h"
 
+#include "content/CanvasNodes.h"
+#include "content/SettingScreenTemplate.h"
 #include "content/UISprites.h"
 #include "persistence/TextChanger.h"
 #include "ui/DefeatUI.h"
@@ -32,7 +34,7 @@ using namespace engine;
 
 namespace {
 
-constexpr Vector2 Center{0.5f, 0.5f};
+constexpr Vector2 Center = CanvasNodes::center;
 // The rectangle the overlay is laid out in; the canvas fits it whole on any screen.
 constexpr Vector2 ReferenceSize{1920.0f, 1080.0f};
 constexpr Color BoxColor{0.06f, 0.08f, 0.15f, 0.92f};
@@ -47,55 +49,7 @@ constexpr Vector2 InfoBoxSize{780.0f, 214.0f};
 // dims a screen much taller or wider than the reference edge to edge.
 constexpr float BackdropMargin = 3000.0f;
 
-GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-    GameObject* object = GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-GameObject* Centered(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
-    return Node(name, parent, Center, Center, position, size);
-}
-
-// Fills its parent's rectangle, grown by margin on every side.
-GameObject* Stretched(const std::string& name, GameObject* parent, float margin = 0.0f) {
-    GameObject* object = GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetSizeDelta({margin * 2.0f, margin * 2.0f});
-    return object;
-}
-
-Image* AddImage(GameObject* object, Color color, std::shared_ptr<Texture2D> sprite = nullptr, bool catchesPointer = false) {
-    auto* image = object->AddComponent<Image>();
-    image->SetColor(color);
-    image->SetSprite(std::move(sprite));
-    image->SetRaycastTarget(catchesPointer);
-    return image;
-}
-
-TextLabel* AddLabel(GameObject* object, const std::string& text, float fontSize, TextAlignment alignment = TextAlignment::Center,
-                    Color color = Color::White()) {
-    auto* label = object->AddComponent<TextLabel>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetAlignment(alignment);
-    label->SetAutoFit(true);
-    label->SetColor(color.r, color.g, color.b, color.a);
-    return label;
-}
-
-TextChanger* AddLocalized(GameObject* object, const std::string& key, float fontSize,
-                          TextAlignment alignment = TextAlignment::Center, Color color = Color::White()) {
-    AddLabel(object, "", fontSize, alignment, color);
-    auto* changer = object->AddComponent<TextChanger>();
-    changer->SetKey(key);
-    return changer;
-}
+using Nodes = CanvasNodes;
 
 // Swells to peak times its size and settles back over length seconds.
 AnimationClip PopClip(float peak, float length) {
@@ -113,52 +67,52 @@ ClipPlayer* AddPop(GameObject* object, float peak = 1.35f, float length = 0.25f)
 
 // ---- The play info box: bottom left, out of the way of the hint at the top.
 void BuildPlayInfoBox(GameObject* canvas) {
-    GameObject* box = Node("PlayInfoBox", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, InfoBoxMargin, InfoBoxSize);
-    AddImage(box, {0.04f, 0.05f, 0.1f, 0.6f});
+    GameObject* box = Nodes::Node("PlayInfoBox", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, InfoBoxMargin, InfoBoxSize);
+    Nodes::AddImage(box, {0.04f, 0.05f, 0.1f, 0.6f});
     auto* info = box->AddComponent<PlayInfoBox>();
     const Vector2 topLeft{0.0f, 1.0f};
 
-    info->stageOrTutorialText = AddLocalized(Node("TrackKind", box, topLeft, topLeft, {26.0f, -16.0f}, {156.0f, 56.0f}),
+    info->stageOrTutorialText = Nodes::AddLocalized(Nodes::Node("TrackKind", box, topLeft, topLeft, {26.0f, -16.0f}, {156.0f, 56.0f}),
                                              "PL_Stage", 42.0f, TextAlignment::Left, HintColor);
     info->stageNumberText =
-        AddLabel(Node("TrackNumber", box, topLeft, topLeft, {188.0f, -16.0f}, {76.0f, 56.0f}), "1", 42.0f, TextAlignment::Left, HintColor);
-    info->songNameText = AddLabel(Node("SongName", box, topLeft, topLeft, {268.0f, -16.0f}, {488.0f, 56.0f}), "", 38.0f,
+        Nodes::AddLabel(Nodes::Node("TrackNumber", box, topLeft, topLeft, {188.0f, -16.0f}, {76.0f, 56.0f}), "1", 42.0f, TextAlignment::Left, HintColor);
+    info->songNameText = Nodes::AddLabel(Nodes::Node("SongName", box, topLeft, topLeft, {268.0f, -16.0f}, {488.0f, 56.0f}), "", 38.0f,
                                   TextAlignment::Left);
 
-    info->speedText = AddLocalized(Node("Speed", box, topLeft, topLeft, {26.0f, -78.0f}, {220.0f, 42.0f}), "CO_Speed", 30.0f,
+    info->speedText = Nodes::AddLocalized(Nodes::Node("Speed", box, topLeft, topLeft, {26.0f, -78.0f}, {220.0f, 42.0f}), "CO_Speed", 30.0f,
                                    TextAlignment::Left);
-    info->monsterFreqText = AddLocalized(Node("MonsterFreq", box, topLeft, topLeft, {254.0f, -78.0f}, {300.0f, 42.0f}),
+    info->monsterFreqText = Nodes::AddLocalized(Nodes::Node("MonsterFreq", box, topLeft, topLeft, {254.0f, -78.0f}, {300.0f, 42.0f}),
                                          "SE_Monster0", 30.0f, TextAlignment::Left);
-    GameObject* counter = Node("Counter", box, topLeft, topLeft, {560.0f, -78.0f}, {196.0f, 42.0f});
+    GameObject* counter = Nodes::Node("Counter", box, topLeft, topLeft, {560.0f, -78.0f}, {196.0f, 42.0f});
     // Pivoted at its right edge, so that the count's pop grows away from the slash.
-    GameObject* current = Node("CurrentNote", counter, {0.0f, 0.5f}, {1.0f, 0.5f}, {84.0f, 0.0f}, {84.0f, 42.0f});
-    info->currentNoteText = AddLabel(current, "0", 32.0f, TextAlignment::Right);
+    GameObject* current = Nodes::Node("CurrentNote", counter, {0.0f, 0.5f}, {1.0f, 0.5f}, {84.0f, 0.0f}, {84.0f, 42.0f});
+    info->currentNoteText = Nodes::AddLabel(current, "0", 32.0f, TextAlignment::Right);
     info->noteCountUpAnim = AddPop(current, 1.25f, 0.12f);
-    AddLabel(Node("Slash", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {88.0f, 0.0f}, {24.0f, 42.0f}), "/", 32.0f);
-    info->totalNoteText = AddLabel(Node("TotalNote", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {112.0f, 0.0f}, {84.0f, 42.0f}), "0", 32.0f,
+    Nodes::AddLabel(Nodes::Node("Slash", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {88.0f, 0.0f}, {24.0f, 42.0f}), "/", 32.0f);
+    info->totalNoteText = Nodes::AddLabel(Nodes::Node("TotalNote", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {112.0f, 0.0f}, {84.0f, 42.0f}), "0", 32.0f,
                                    TextAlignment::Left, {0.75f, 0.8f, 0.9f, 1.0f});
 
     info->normalModeSp = UISprites::Tinted(*UISprites::Heart(), {1.0f, 0.4f, 0.5f, 1.0f}, "NormalMode");
     info->threeStarModeSp = UISprites::Tinted(*UISprites::Star(), {0.4f, 1.0f, 0.5f, 1.0f}, "ThreeStarMode");
     info->fourStarModeSp = UISprites::Tinted(*UISprites::Star(), {1.0f, 0.86f, 0.25f, 1.0f}, "FourStarMode");
     info->perfectModeSp = UISprites::Tinted(*UISprites::Disc(), {0.75f, 0.55f, 1.0f, 1.0f}, "PerfectMode");
-    GameObject* modeIcon = Node("ModeImage", box, topLeft, topLeft, {26.0f, -128.0f}, {40.0f, 40.0f});
-    info->modeImage = AddImage(modeIcon, Color::White(), info->normalModeSp);
-    info->modeText = AddLocalized(Node("Mode", box, topLeft, topLeft, {76.0f, -126.0f}, {680.0f, 44.0f}), "SE_Mode0", 28.0f,
+    GameObject* modeIcon = Nodes::Node("ModeImage", box, topLeft, topLeft, {26.0f, -128.0f}, {40.0f, 40.0f});
+    info->modeImage = Nodes::AddImage(modeIcon, Color::White(), info->normalModeSp);
+    info->modeText = Nodes::AddLocalized(Nodes::Node("Mode", box, topLeft, topLeft, {76.0f, -126.0f}, {680.0f, 44.0f}), "SE_Mode0", 28.0f,
                                   TextAlignment::Left);
 
-    GameObject* outer = Node("NoteProgressBarOuter", box, {0.0f, 0.0f}, {0.0f, 0.0f}, {26.0f, 22.0f}, {728.0f, 22.0f});
-    AddImage(outer, {0.0f, 0.0f, 0.0f, 0.55f});
+    GameObject* outer = Nodes::Node("NoteProgressBarOuter", box, {0.0f, 0.0f}, {0.0f, 0.0f}, {26.0f, 22.0f}, {728.0f, 22.0f});
+    Nodes::AddImage(outer, {0.0f, 0.0f, 0.0f, 0.55f});
     info->noteProgressBarOuterRect = outer->GetComponent<RectTransform>();
-    GameObject* bar = Node("NoteProgressBar", outer, {0.0f, 0.5f}, {0.0f, 0.5f}, {4.0f, 0.0f}, {0.0f, 14.0f});
-    AddImage(bar, {0.45f, 0.85f, 1.0f, 1.0f});
+    GameObject* bar = Nodes::Node("NoteProgressBar", outer, {0.0f, 0.5f}, {0.0f, 0.5f}, {4.0f, 0.0f}, {0.0f, 14.0f});
+    Nodes::AddImage(bar, {0.45f, 0.85f, 1.0f, 1.0f});
     info->noteProgressBarRect = bar->GetComponent<RectTransform>();
 }
 
 // ---- The miss flash: red edges that fade out.
 void BuildMissFlash(GameObject* canvas, UIManager* manager) {
-    GameObject* flash = Stretched("MissAnimation", canvas);
-    AddImage(Stretched("Edges", flash), Color::White().WithAlpha(0.0f), UISprites::Vignette());
+    GameObject* flash = Nodes::Stretched("MissAnimation", canvas);
+    Nodes::AddImage(Nodes::Stretched("Edges", flash), Color::White().WithAlpha(0.0f), UISprites::Vignette());
     auto* clip = flash->AddComponent<ClipPlayer>();
     constexpr float length = 0.45f;
     clip->AddClip({"Miss", length, WrapMode::Once, [](Transform& node, float time) {
@@ -171,12 +125,12 @@ void BuildMissFlash(GameObject* canvas, UIManager* manager) {
 
 // ---- The hint text, at the top or the bottom of the screen.
 void BuildHint(GameObject* canvas, UIManager* manager) {
-    GameObject* area = Centered("AdditionalTextArea", canvas, {0.0f, 0.0f}, ReferenceSize);
+    GameObject* area = Nodes::Centered("AdditionalTextArea", canvas, {0.0f, 0.0f}, ReferenceSize);
     manager->additionalTextArea = area->GetComponent<RectTransform>();
-    GameObject* hint = Centered("AdditionalText", area, {0.0f, UIManager::additionalTextHeight}, {1500.0f, 96.0f});
-    AddImage(hint, {0.0f, 0.0f, 0.0f, 0.5f});
+    GameObject* hint = Nodes::Centered("AdditionalText", area, {0.0f, UIManager::additionalTextHeight}, {1500.0f, 96.0f});
+    Nodes::AddImage(hint, {0.0f, 0.0f, 0.0f, 0.5f});
     // Small enough that the longest hint keeps some room at both ends of the bar.
-    manager->additionalText = AddLocalized(hint, "", 32.0f);
+    manager->additionalText = Nodes::AddLocalized(hint, "", 32.0f);
     hint->GetComponent<TextLabel>()->SetColor(HintColor.r, HintColor.g, HintColor.b, 1.0f);
     auto* clip = hint->AddComponent<ClipPlayer>();
     clip->AddClip({"Appear", 0.3f, WrapMode::Once, [](Transform& node, float time) {
@@ -189,10 +143,10 @@ void BuildHint(GameObject* canvas, UIManager* manager) {
 
 // ---- The pause button, top right.
 void BuildPauseButton(GameObject* canvas, UIManager* manager) {
-    GameObject* object = Node("PauseButton", canvas, {1.0f, 1.0f}, {1.0f, 1.0f}, {-28.0f, -28.0f},
+    GameObject* object = Nodes::Node("PauseButton", canvas, {1.0f, 1.0f}, {1.0f, 1.0f}, {-28.0f, -28.0f},
                               {UIManager::pauseButtonSize, UIManager::pauseButtonSize});
-    AddImage(object, {0.0f, 0.0f, 0.0f, 0.45f}, UISprites::Disc(), true);
-    AddImage(Centered("Icon", object, {0.0f, 0.0f}, {64.0f, 64.0f}), Color::White(), UISprites::PauseIcon());
+    Nodes::AddImage(object, {0.0f, 0.0f, 0.0f, 0.45f}, UISprites::Disc(), true);
+    Nodes::AddImage(Nodes::Centered("Icon", object, {0.0f, 0.0f}, {64.0f, 64.0f}), Color::White(), UISprites::PauseIcon());
     auto* button = object->AddComponent<Button>();
     button->OnClick().Add([] {
         if (UIManager* ui = UIManager::InsOnDestroy()) ui->PauseButtonClick();
@@ -208,14 +162,14 @@ struct Row {
 // A judgement row: caption on the left, count on the right.
 TextLabel* AddRow(GameObject* panel, const std::string& name, float y, const std::string& caption, Color color,
                   Ref<RectTransform>& rowRect, TextLabel** captionLabel = nullptr) {
-    GameObject* row = Centered(name, panel, {0.0f, y}, {820.0f, 78.0f});
-    AddImage(row, RowColor);
+    GameObject* row = Nodes::Centered(name, panel, {0.0f, y}, {820.0f, 78.0f});
+    Nodes::AddImage(row, RowColor);
     rowRect = row->GetComponent<RectTransform>();
-    TextLabel* label = AddLabel(Node("Caption", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {36.0f, 0.0f}, {480.0f, 60.0f}), caption, 42.0f,
+    TextLabel* label = Nodes::AddLabel(Nodes::Node("Caption", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {36.0f, 0.0f}, {480.0f, 60.0f}), caption, 42.0f,
                                 TextAlignment::Left, color);
     if (captionLabel) *captionLabel = label;
-    GameObject* count = Node("Count", row, {1.0f, 0.5f}, {1.0f, 0.5f}, {-40.0f, 0.0f}, {220.0f, 64.0f});
-    TextLabel* countLabel = AddLabel(count, "0", 48.0f, TextAlignment::Right);
+    GameObject* count = Nodes::Node("Count", row, {1.0f, 0.5f}, {1.0f, 0.5f}, {-40.0f, 0.0f}, {220.0f, 64.0f});
+    TextLabel* countLabel = Nodes::AddLabel(count, "0", 48.0f, TextAlignment::Right);
     AddPop(count);
     return countLabel;
 }
@@ -227,41 +181,41 @@ void AddPrompt(GameObject* panel, const std::string& name, const std::string& ke
     constexpr float columnRight = 500.0f; // half the width of the panel's boxes
     constexpr float left = InfoBoxMargin.x + InfoBoxSize.x + 32.0f - ReferenceSize.x * 0.5f;
     constexpr float middle = InfoBoxMargin.y + InfoBoxSize.y * 0.5f - ReferenceSize.y * 0.5f;
-    GameObject* box = Centered(name, panel, {(left + columnRight) * 0.5f, middle}, {columnRight - left, 76.0f});
-    AddImage(box, BoxColor);
-    GameObject* text = Stretched("Text", box);
+    GameObject* box = Nodes::Centered(name, panel, {(left + columnRight) * 0.5f, middle}, {columnRight - left, 76.0f});
+    Nodes::AddImage(box, BoxColor);
+    GameObject* text = Nodes::Stretched("Text", box);
     text->GetComponent<RectTransform>()->SetSizeDelta({-40.0f, 0.0f});
-    AddLocalized(text, key, 36.0f, TextAlignment::Center, HintColor);
+    Nodes::AddLocalized(text, key, 36.0f, TextAlignment::Center, HintColor);
     prompt = box;
 }
 
 // ---- The success panel: stars on top, the five rows below, the prompt to continue under them.
 void BuildSuccessUI(GameObject* canvas) {
-    GameObject* root = Centered("SuccessUI", canvas, {0.0f, 0.0f}, ReferenceSize);
+    GameObject* root = Nodes::Centered("SuccessUI", canvas, {0.0f, 0.0f}, ReferenceSize);
     auto* success = root->AddComponent<SuccessUI>();
-    GameObject* panel = Stretched("Panel", root, BackdropMargin);
-    AddImage(panel, DimColor, nullptr, true);
+    GameObject* panel = Nodes::Stretched("Panel", root, BackdropMargin);
+    Nodes::AddImage(panel, DimColor, nullptr, true);
     success->successUIPanel = panel;
 
-    GameObject* top = Centered("TopBox", panel, {0.0f, 350.0f}, {1000.0f, 190.0f});
-    AddImage(top, BoxColor);
+    GameObject* top = Nodes::Centered("TopBox", panel, {0.0f, 350.0f}, {1000.0f, 190.0f});
+    Nodes::AddImage(top, BoxColor);
     success->topRect = top->GetComponent<RectTransform>();
     success->greenStarSp = UISprites::Tinted(*UISprites::Star(), {0.4f, 1.0f, 0.5f, 1.0f}, "GreenStar");
     success->yellowStarSp = UISprites::Tinted(*UISprites::Star(), {1.0f, 0.86f, 0.25f, 1.0f}, "YellowStar");
     success->grayStarSp = UISprites::Tinted(*UISprites::Star(), {0.35f, 0.37f, 0.45f, 1.0f}, "GrayStar");
     for (int i = 0; i < 5; ++i) {
-        GameObject* star = Centered("Star" + std::to_string(i), top, {(static_cast<float>(i) - 2.0f) * 180.0f, 0.0f}, {150.0f, 150.0f});
-        success->starImages.push_back(AddImage(star, Color::White(), success->grayStarSp));
+        GameObject* star = Nodes::Centered("Star" + std::to_string(i), top, {(static_cast<float>(i) - 2.0f) * 180.0f, 0.0f}, {150.0f, 150.0f});
+        success->starImages.push_back(Nodes::AddImage(star, Color::White(), success->grayStarSp));
         AddPop(star, 1.4f, 0.3f);
     }
 
-    GameObject* penalty = Centered("Penalty", panel, {0.0f, 226.0f}, {1000.0f, 48.0f});
-    AddLocalized(penalty, "PL_Penalty", 32.0f, TextAlignment::Center, {1.0f, 0.62f, 0.35f, 1.0f});
+    GameObject* penalty = Nodes::Centered("Penalty", panel, {0.0f, 226.0f}, {1000.0f, 48.0f});
+    Nodes::AddLocalized(penalty, "PL_Penalty", 32.0f, TextAlignment::Center, {1.0f, 0.62f, 0.35f, 1.0f});
     success->penaltyTextObj = penalty;
 
     // Ends above the play info box in the bottom left corner.
-    GameObject* bottom = Centered("BottomBox", panel, {0.0f, -50.0f}, {1000.0f, 480.0f});
-    AddImage(bottom, BoxColor);
+    GameObject* bottom = Nodes::Centered("BottomBox", panel, {0.0f, -50.0f}, {1000.0f, 480.0f});
+    Nodes::AddImage(bottom, BoxColor);
     success->bottomRect = bottom->GetComponent<RectTransform>();
 
     const std::array<Row, 5> rows{{{"Perfect", {0.45f, 1.0f, 0.55f, 1.0f}},
@@ -289,19 +243,19 @@ void BuildSuccessUI(GameObject* canvas) {
 
 // ---- The defeat panel: a broken heart on top, the two miss rows, the heart-rate row, the prompt to retry.
 void BuildDefeatUI(GameObject* canvas) {
-    GameObject* root = Centered("DefeatUI", canvas, {0.0f, 0.0f}, ReferenceSize);
+    GameObject* root = Nodes::Centered("DefeatUI", canvas, {0.0f, 0.0f}, ReferenceSize);
     auto* defeat = root->AddComponent<DefeatUI>();
-    GameObject* panel = Stretched("Panel", root, BackdropMargin);
-    AddImage(panel, DimColor, nullptr, true);
+    GameObject* panel = Nodes::Stretched("Panel", root, BackdropMargin);
+    Nodes::AddImage(panel, DimColor, nullptr, true);
     defeat->defeatUIPanel = panel;
 
-    GameObject* top = Centered("TopBox", panel, {0.0f, 300.0f}, {1000.0f, 190.0f});
-    AddImage(top, BoxColor);
-    AddImage(Centered("BrokenHeart", top, {0.0f, 0.0f}, {150.0f, 150.0f}), {0.85f, 0.25f, 0.3f, 1.0f}, UISprites::BrokenHeart());
+    GameObject* top = Nodes::Centered("TopBox", panel, {0.0f, 300.0f}, {1000.0f, 190.0f});
+    Nodes::AddImage(top, BoxColor);
+    Nodes::AddImage(Nodes::Centered("BrokenHeart", top, {0.0f, 0.0f}, {150.0f, 150.0f}), {0.85f, 0.25f, 0.3f, 1.0f}, UISprites::BrokenHeart());
     defeat->topRect = top->GetComponent<RectTransform>();
 
-    GameObject* bottom = Centered("BottomBox", panel, {0.0f, -20.0f}, {1000.0f, 400.0f});
-    AddImage(bottom, BoxColor);
+    GameObject* bottom = Nodes::Centered("BottomBox", panel, {0.0f, -20.0f}, {1000.0f, 400.0f});
+    Nodes::AddImage(bottom, BoxColor);
     defeat->bottomRect = bottom->GetComponent<RectTransform>();
 
     TextLabel* lateCaption = nullptr;
@@ -316,13 +270,13 @@ void BuildDefeatUI(GameObject* canvas) {
     defeat->tooEarlyDefeatText = earlyCaption;
 
     // The line carries the row's heart, so that the text can sit right of it and both show together.
-    GameObject* line = Centered("HeartRateLine", panel, {0.0f, -58.0f}, {820.0f, 4.0f});
-    AddImage(line, {1.0f, 0.5f, 0.6f, 0.7f});
-    AddImage(Node("Heart", line, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, -72.0f}, {52.0f, 52.0f}), Color::White(),
+    GameObject* line = Nodes::Centered("HeartRateLine", panel, {0.0f, -58.0f}, {820.0f, 4.0f});
+    Nodes::AddImage(line, {1.0f, 0.5f, 0.6f, 0.7f});
+    Nodes::AddImage(Nodes::Node("Heart", line, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, -72.0f}, {52.0f, 52.0f}), Color::White(),
              UISprites::Tinted(*UISprites::Heart(), {1.0f, 0.4f, 0.5f, 1.0f}, "RateHeart"));
     defeat->heartRateLine = line;
-    GameObject* rate = Centered("HeartRate", panel, {36.0f, -130.0f}, {748.0f, 60.0f});
-    defeat->heartRateObj = AddLocalized(rate, "PL_HeartRate", 36.0f, TextAlignment::Left, {1.0f, 0.82f, 0.86f, 1.0f});
+    GameObject* rate = Nodes::Centered("HeartRate", panel, {36.0f, -130.0f}, {748.0f, 60.0f});
+    defeat->heartRateObj = Nodes::AddLocalized(rate, "PL_HeartRate", 36.0f, TextAlignment::Left, {1.0f, 0.82f, 0.86f, 1.0f});
 
     AddPrompt(panel, "GoRetry", "PL_GoRetry", defeat->retryTextObj);
     defeat->velocity = 2600.0f;
@@ -333,15 +287,15 @@ void BuildDefeatUI(GameObject* canvas) {
 // ---- The confetti, shot from the bottom centre.
 Template Piece(const std::string& name, Color color, Vector2 size, std::shared_ptr<Texture2D> sprite) {
     return Template(name, [name, color, size, sprite] {
-        GameObject* piece = Centered(name, nullptr, {0.0f, 0.0f}, size);
-        AddImage(piece, color, sprite);
+        GameObject* piece = Nodes::Centered(name, nullptr, {0.0f, 0.0f}, size);
+        Nodes::AddImage(piece, color, sprite);
         piece->AddComponent<UIParticle>();
         return piece;
     });
 }
 
 void BuildConfetti(GameObject* canvas) {
-    GameObject* origin = Node("UIParticleSystem", canvas, {0.5f, 0.0f}, Center, {0.0f, -20.0f}, {10.0f, 10.0f});
+    GameObject* origin = Nodes::Node("UIParticleSystem", canvas, {0.5f, 0.0f}, Center, {0.0f, -20.0f}, {10.0f, 10.0f});
     auto* system = origin->AddComponent<UIParticleSystem>();
     system->eachParticleCount = 16;
     system->particlePrefabs = {
@@ -367,12 +321,12 @@ void BuildConfetti(GameObject* canvas) {
 // between the countdown sign that hangs in the upper third of the view (a number paused mid-count stays
 // readable) and the play info box.
 void BuildPauseUI(GameObject* canvas) {
-    GameObject* menu = Stretched("PauseUI", canvas);
-    AddImage(menu, DimColor, nullptr, true);
+    GameObject* menu = Nodes::Stretched("PauseUI", canvas);
+    Nodes::AddImage(menu, DimColor, nullptr, true);
     auto* pause = menu->AddComponent<PauseUI>();
     constexpr float s = PauseUI::pauseBoxScale;
-    GameObject* box = Centered("PauseBox", menu, {0.0f, -112.0f}, {1000.0f / s, 300.0f / s});
-    AddImage(box, BoxColor, nullptr, true);
+    GameObject* box = Nodes::Centered("PauseBox", menu, {0.0f, -112.0f}, {1000.0f / s, 300.0f / s});
+    Nodes::AddImage(box, BoxColor, nullptr, true);
     pause->pauseBox = box->GetTransform();
 
     struct Choice {
@@ -392,18 +346,18 @@ void BuildPauseUI(GameObject* canvas) {
     const Ref<PauseUI> self(pause);
     for (size_t i = 0; i < choices.size(); ++i) {
         const Choice& choice = choices[i];
-        GameObject* option = Centered(choice.name, box, {(static_cast<float>(i) - 1.5f) * 165.0f, 20.0f}, {136.0f, 136.0f});
-        AddImage(option, choice.color, UISprites::RoundedSquare(), true);
-        AddImage(Centered("Icon", option, {0.0f, 0.0f}, {84.0f, 84.0f}), Color::White(), choice.icon);
-        AddLocalized(Centered("Caption", option, {0.0f, -104.0f}, {160.0f, 36.0f}), choice.key, 26.0f); // clear of the selector frame
+        GameObject* option = Nodes::Centered(choice.name, box, {(static_cast<float>(i) - 1.5f) * 165.0f, 20.0f}, {136.0f, 136.0f});
+        Nodes::AddImage(option, choice.color, UISprites::RoundedSquare(), true);
+        Nodes::AddImage(Nodes::Centered("Icon", option, {0.0f, 0.0f}, {84.0f, 84.0f}), Color::White(), choice.icon);
+        Nodes::AddLocalized(Nodes::Centered("Caption", option, {0.0f, -104.0f}, {160.0f, 36.0f}), choice.key, 26.0f); // clear of the selector frame
         auto* button = option->AddComponent<Button>();
         button->OnClick().Add([self, click = choice.click] {
             if (PauseUI* menuNow = self.Get()) (menuNow->*click)();
         });
         pause->optionsTrans.emplace_back(option->GetTransform());
     }
-    GameObject* selector = Stretched("Selector", menu, 14.0f);
-    AddImage(selector, {1.0f, 0.93f, 0.55f, 1.0f}, UISprites::Frame());
+    GameObject* selector = Nodes::Stretched("Selector", menu, 14.0f);
+    Nodes::AddImage(selector, {1.0f, 0.93f, 0.55f, 1.0f}, UISprites::Frame());
     pause->selector = selector->GetTransform();
     menu->SetActive(false);
 }
@@ -429,9 +383,10 @@ void UICanvasTemplate::Register() {
         BuildDefeatUI(root);
         BuildConfetti(root);
         BuildPauseUI(root);
+        SettingScreenTemplate::Build(root);
 
-        GameObject* fade = Stretched("FadePanel", root);
-        AddImage(fade, Color::Black().WithAlpha(0.0f), nullptr, true);
+        GameObject* fade = Nodes::Stretched("FadePanel", root);
+        Nodes::AddImage(fade, Color::Black().WithAlpha(0.0f), nullptr, true);
         fade->SetActive(false);
         manager->fadePanel = fade;
         return root;

@@ -4,7 +4,7 @@ namespace engine {
 
 enum class SystemLanguage { Korean, English, Other };
 
-// The running application: quitting and the device's language.
+// The running application: quitting, the device's language and kind.
 class Application {
 public:
     // Asks the frame loop to end after the current frame; the process then exits with exitCode.
@@ -22,10 +22,19 @@ public:
     // The language of the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, first one set): Korean for
     // "ko…", English for "en…", otherwise Other.
     static SystemLanguage GetSystemLanguage();
+    // A phone build: touch first, always full screen, no window or presentation settings. False on the
+    // desktop build; tests set it to see the phone's layouts.
+    static bool IsMobilePlatform() { return mobilePlatform; }
+    static void SetMobilePlatform(bool value) { mobilePlatform = value; }
 
 private:
     static inline bool quitting = false;
     static inline int exitCode = 0;
+#if defined(__ANDROID__)
+    static inline bool mobilePlatform = true;
+#else
+    static inline bool mobilePlatform = false;
+#endif
 };
 
 } // namespace engine

@@ -20,8 +20,17 @@ public:
         height = h;
         fullScreen = full;
         refreshRate = refresh;
+        isSizeAsked = true;
         ++changeCount;
     }
+    // Switches between full screen and a window; the window keeps the size it had before.
+    static void SetFullScreen(bool full) {
+        fullScreen = full;
+        isSizeAsked = false;
+        ++changeCount;
+    }
+    // The last request asked for a size (SetResolution) rather than only the mode (SetFullScreen).
+    static bool IsSizeAsked() { return isSizeAsked; }
     // Number of SetResolution calls so far (the backend applies new requests).
     static int ChangeCount() { return changeCount; }
     // The display modes the screen offers, as the player reads them ("1920 x 1080 @ 60Hz"); the backend fills
@@ -40,6 +49,7 @@ private:
     static inline bool fullScreen = false;
     static inline int refreshRate = 60;
     static inline int changeCount = 0;
+    static inline bool isSizeAsked = false;
     static inline std::vector<std::string> resolutionTexts;
 };
 

@@ -110,17 +110,19 @@ void MusicManager::SmoothStop() {
 }
 
 engine::Routine MusicManager::MusicSmoothStop() {
-    float volume = 1.0f;
+    // From the volume the song plays at down to silence, in half a second whatever that volume is.
+    const float startVolume = Player() ? Player()->Volume() : 0.0f;
+    float level = 1.0f;
     while (true) {
-        volume -= 2.0f * engine::Time::UnscaledDeltaTime();
+        level -= 2.0f * engine::Time::UnscaledDeltaTime();
         engine::AudioSource* player = Player();
         if (!player) co_return;
-        if (volume < 0.0f) {
+        if (level < 0.0f) {
             player->Stop();
-            player->SetVolume(1.0f);
+            SetAudioVolume();
             co_return;
         }
-        player->SetVolume(volume);
+        player->SetVolume(startVolume * level);
         co_await engine::NextFrame{};
     }
 }
@@ -131,7 +133,7 @@ void MusicManager::EndFade() {
     fade = {};
     if (engine::AudioSource* player = Player()) {
         player->Stop();
-        player->SetVolume(1.0f);
+        SetAudioVolume();
     }
 }
 

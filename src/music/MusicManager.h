@@ -54,17 +54,19 @@ public:
     void Play();
     // Stops the clock and the song at once.
     void Stop();
-    // Stops the clock at once and fades the song out over about half a second of real time; the player is
-    // left stopped at volume 1.0 (the music volume returns with the next SetAudioVolume).
+    // Stops the clock at once and fades the song out from the volume it plays at, over at most half a second
+    // of real time; the player is left stopped at the music volume setting.
     void SmoothStop();
     // Time scale 0; a running clock pauses with its song.
     void PauseIfPlaying();
     // Time scale back to the pitch; a paused clock resumes with its song.
     void UnpauseIfPaused();
-    // Back to ready for a retry: song stopped (a fade still running ends, at volume 1.0), clock, means and
+    // Back to ready for a retry: song stopped (a fade still running ends, at the music volume), clock, means and
     // beat count at 0, time scale = pitch, neither playing nor paused. Clip, pitch, tempo, latency, length,
     // volume and both callback lists stay.
     void ResetToReadyState();
+    // The latency in song seconds for the next start (a retry after the latency setting changed).
+    void SetAdjustedLatency(float value) { adjustedLatency = value; }
     // True once the clip's audio data has loaded.
     bool IsAudioLoaded();
     // True when the clip could not be decoded (or no clip is set): IsAudioLoaded will never become true.

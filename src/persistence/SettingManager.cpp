@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <limits>
 
 namespace orbeat {
@@ -42,8 +43,6 @@ int Index(Enum value) {
 void SettingManager::Initialize() {
     file = StoredFile(engine::Files::PersistentDataPath() / fileName);
     defaultGraphicQuality = GraphicQuality::High;
-    engine::QualitySettings::SetTargetFrameRate(60);
-    engine::QualitySettings::SetVSyncCount(0);
 
     if (!engine::Files::Exists(file.Path())) {
         MakeNewFile();
@@ -63,6 +62,7 @@ void SettingManager::Initialize() {
 
 void SettingManager::MakeNewFile() {
     userSetting = SettingData{};
+    userSetting.isWindowMode = !engine::Application::IsMobilePlatform();
     userSetting.language = engine::Application::GetSystemLanguage() == engine::SystemLanguage::Korean
                                ? orbeat::Language::Korean
                                : orbeat::Language::English;
@@ -75,19 +75,31 @@ void SettingManager::InitDisplaySettings() {
     const int quality = Index(userSetting.graphicQuality);
     if (quality >= 0 && quality < qualityCount) {
         SetQualityLevelExceptSomeElements(quality);
-        return;
+    } else {
+        SetQualityLevelExceptSomeElements(Index(defaultGraphicQuality));
+        userSetting.graphicQuality = defaultGraphicQuality;
+        SaveUserSetting();
     }
-    SetQualityLevelExceptSomeElements(Index(defaultGraphicQuality));
-    userSetting.graphicQuality = defaultGraphicQuality;
-    SaveUserSetting();
+    ApplyPresentation();
+    ApplyWindowMode();
 }
 
 void SettingManager::SetQualityLevelExceptSomeElements(int q) {
     engine::QualitySettings::SetLevel(q);
-    engine::QualitySettings::SetVSyncCount(0);
+    ApplyPresentation();
     engine::QualitySettings::SetRenderScale(GetDPIFactor());
     if (IsAntiAliasingStep(userSetting.antiAliasing))
         engine::QualitySettings::SetAntiAliasing(userSetting.antiAliasing);
+}
+
+void SettingManager::ApplyPresentation() const {
+    engine::QualitySettings::SetVSyncCount(userSetting.isVsync ? 1 : 0);
+    engine::QualitySettings::SetTargetFrameRate(userSetting.fPSLimit > 0 ? userSetting.fPSLimit : 0);
+}
+
+void SettingManager::ApplyWindowMode() const {
+    const bool fullScreen = !userSetting.isWindowMode;
+    if (engine::Screen::FullScreen() != fullScreen) engine::Screen::SetFullScreen(fullScreen);
 }
 
 int SettingManager::GetNextOrPreviousEnumIndex(int index, int count, bool isNext) {
@@ -148,28 +160,67 @@ void SettingManager::SetOptionIndex(OptionItem optionItem, bool isNext) {
     case OptionItem::VolumeSFX:
         StepVolume(userSetting.volumeSFX, isNext);
         break;
+    case OptionItem::WindowMode:
+        userSetting.isWindowMode = !userSetting.isWindowMode;
+        SaveUserSetting();
+        ApplyWindowMode();
+        break;
+    case OptionItem::Vsync:
+        userSetting.isVsync = !userSetting.isVsync;
+        SaveUserSetting();
+        ApplyPresentation();
+        break;
+    case OptionItem::FPSLimit:
+        StepFPSLimit(isNext);
+        break;
     default:
         break;
     }
 }
 
+// A value brought back into range by a step is written like any other change; only a step that changes
+// nothing leaves the file alone.
 void SettingManager::StepLatency(bool isNext) {
     float& latency = userSetting.latency;
+    const float before = latency;
     if (isNext) {
-        if (latency >= 1.0f) {
-            latency = 1.0f;
-            return;
-        }
-        latency = std::fmin(latency + 0.01f, 1.0f);
+        latency = latency >= 1.0f ? 1.0f : std::fmin(latency + 0.01f, 1.0f);
+    } else if (latency <= 0.0f) {
+        latency = 0.0f;
     } else {
-        if (latency <= 0.0f) {
-            latency = 0.0f;
-            return;
-        }
         latency -= 0.01f;
         if (latency <= 0.0f) latency = 0.0f;
     }
+    if (latency != before) SaveUserSetting();
+}
+
+void SettingManager::StepFPSLimit(bool isNext) {
+    // The steps in order, none last; a stored value between two steps goes to the neighbour on its side.
+    constexpr int lowest = fpsLimitSteps[0];
+    constexpr int highest = fpsLimitSteps[std::size(fpsLimitSteps) - 1];
+    const int32_t current = userSetting.fPSLimit;
+    int32_t next = current;
+    if (isNext) {
+        next = noFPSLimit;
+        if (current != noFPSLimit) {
+            for (const int step : fpsLimitSteps) {
+                if (step > current) {
+                    next = step;
+                    break;
+                }
+            }
+        }
+    } else if (current == noFPSLimit || current > highest) {
+        next = highest;
+    } else {
+        next = lowest;
+        for (const int step : fpsLimitSteps)
+            if (step < current) next = step;
+    }
+    if (next == current) return;
+    userSetting.fPSLimit = next;
     SaveUserSetting();
+    ApplyPresentation();
 }
 
 void SettingManager::StepLanguage(bool isNext) {
@@ -200,11 +251,7 @@ void SettingManager::StepAntiAliasing(bool isNext) {
 }
 
 void SettingManager::StepGraphicQuality(bool isNext) {
-    engine::QualitySettings::SetLevel(engine::QualitySettings::Level() + (isNext ? 1 : -1));
-    engine::QualitySettings::SetVSyncCount(0);
-    engine::QualitySettings::SetRenderScale(GetDPIFactor());
-    if (IsAntiAliasingStep(userSetting.antiAliasing))
-        engine::QualitySettings::SetAntiAliasing(userSetting.antiAliasing);
+    SetQualityLevelExceptSomeElements(engine::QualitySettings::Level() + (isNext ? 1 : -1));
     const int level = engine::QualitySettings::Level();
     if (level == Index(userSetting.graphicQuality)) return;
     userSetting.graphicQuality = GraphicQuality{level};
@@ -222,20 +269,10 @@ void SettingManager::StepDPIFactor(bool isNext) {
 }
 
 void SettingManager::StepVolume(int32_t& volume, bool isNext) {
-    if (isNext) {
-        if (volume > 9) {
-            volume = 10;
-            return;
-        }
-        ++volume;
-    } else {
-        if (volume <= 0) {
-            volume = 0;
-            return;
-        }
-        --volume;
-    }
-    SaveUserSetting();
+    const int32_t before = volume;
+    if (isNext) volume = volume > 9 ? 10 : volume + 1;
+    else volume = volume <= 0 ? 0 : volume - 1;
+    if (volume != before) SaveUserSetting();
 }
 
 int SettingManager::GetCurrentOptionIndexForText(OptionItem optionItem) const {
@@ -310,7 +347,7 @@ void SettingManager::SetToDefaultGeneralValue(bool isApply) {
 
 void SettingManager::SetToDefaultDisAndAudValue(bool isApply) {
     const SettingData defaults;
-    userSetting.isWindowMode = defaults.isWindowMode;
+    userSetting.isWindowMode = !engine::Application::IsMobilePlatform();
     userSetting.isVsync = defaults.isVsync;
     userSetting.fPSLimit = defaults.fPSLimit;
     userSetting.antiAliasing = defaults.antiAliasing;

@@ -28,9 +28,10 @@ public:
     // Music volume 0 to 10; songs play at this × 0.1.
     int32_t VolumeMusic() const { return userSetting.volumeMusic; }
 
-    // Steps one settings row to its next (isNext) or previous value and writes the file when the row's rule
-    // says so. The Language row also reloads the texts and tells every label. Rows that only show a value
-    // (Resolution, WindowMode, Vsync, FPSLimit) and unknown rows do nothing.
+    // Steps one settings row to its next (isNext) or previous value and writes the file whenever the value
+    // changed, so that memory and file always agree. The Language row also reloads the texts and tells
+    // every label; the display rows take effect at once. The Resolution row only shows a value and, like
+    // unknown rows, does nothing.
     void SetOptionIndex(OptionItem optionItem, bool isNext);
     // The number the settings screen shows for a row: the stored number for the enumerations and volumes,
     // the latency in whole milliseconds (halves to even), 1 or 0 for switches, the engine's quality level;
@@ -43,8 +44,8 @@ public:
     // General tab defaults: play mode, heart rate, monsters, zoom 0, preview and slow move off; latency,
     // language and character stay. Writes when isApply.
     void SetToDefaultGeneralValue(bool isApply);
-    // Display and audio tab defaults; the resolution stays. When isApply, applies the display settings and
-    // writes.
+    // Display and audio tab defaults (a window on the desktop, full screen on phones); the resolution stays.
+    // When isApply, applies the display settings and writes.
     void SetToDefaultDisAndAudValue(bool isApply);
 
     // Stores latency (seconds, no bounds) and writes. A value that is not finite is refused.
@@ -61,6 +62,10 @@ public:
     // Render-resolution factor of the stored DPI row (0.375 to 1.0); a value outside the table is first
     // replaced by DPI1_000 and written.
     float GetDPIFactor();
+    // The frame-rate limits the settings row steps through, lowest first; noFPSLimit (none) comes last.
+    static constexpr int fpsLimitSteps[] = {30, 60, 120, 144, 240};
+    static constexpr int noFPSLimit = -1;
+
     // The camera's local position for the stored zoom, and defaultCameraPos minus that position.
     engine::Vector3 GetCameraPosBySightOption() const;
     engine::Vector3 GetCameraPosDiffBetweenNormalBySightOption() const;
@@ -76,11 +81,17 @@ protected:
 private:
     void MakeNewFile();
     void SaveUserSetting();
-    // Applies graphicQuality through the engine, repairing a value outside the four levels to High.
+    // Applies graphicQuality through the engine, repairing a value outside the four levels to High, then
+    // the window mode and the presentation.
     void InitDisplaySettings();
-    // Sets the engine's quality level q, then puts back what a level would override: vertical sync off,
-    // the DPI factor, and the anti-aliasing when it is one of 0, 2, 4, 8.
+    // Sets the engine's quality level q, then puts back what a level would override: the vertical sync of
+    // the settings, the DPI factor, and the anti-aliasing when it is one of 0, 2, 4, 8.
     void SetQualityLevelExceptSomeElements(int q);
+    // Vertical sync and the frame-rate limit (none for noFPSLimit or any value below 1).
+    void ApplyPresentation() const;
+    // Full screen unless isWindowMode; a request only when the screen is in the other mode.
+    void ApplyWindowMode() const;
+    void StepFPSLimit(bool isNext);
     void StepLanguage(bool isNext);
     void StepLatency(bool isNext);
     void StepAntiAliasing(bool isNext);

@@ -75,7 +75,7 @@ void PlayUIManager::Start() {
     StageInfo& info = *StageInfo::Ins();
     trackType = info.GetTrackType();
     stageNumber = info.trackNumber;
-    adjustedLatency = SettingManager::Ins()->UserSetting().latency * static_cast<float>(info.songSpeed) * 0.1f;
+    adjustedLatency = AdjustedLatencyNow();
     try {
         int microSecond = 0;
         float speedFactor = 0.0f;
@@ -205,6 +205,10 @@ bool PlayUIManager::ApplyPenalty(int& stars, MonsterFreq monsterFreq, float corn
     return true;
 }
 
+float PlayUIManager::AdjustedLatencyNow() {
+    return SettingManager::Ins()->UserSetting().latency * static_cast<float>(StageInfo::Ins()->songSpeed) * 0.1f;
+}
+
 float PlayUIManager::PlaySecondsSoFar() const {
     return static_cast<float>(engine::Time::FixedTimeExact() - startingTime);
 }
@@ -308,7 +312,14 @@ void PlayUIManager::ResetToReadyState() {
     isFinished = false;
     isRetry = true;
     isSuccess = false;
-    MidiManager::Ins()->ResetToReadyState();
+    // A retry plays with the settings and the progress as they are now: minutes played since the start
+    // raise the heart-item chance, and the settings screen may have changed the monsters or the latency.
+    adjustedLatency = AdjustedLatencyNow();
+    MidiManager& midi = *MidiManager::Ins();
+    midi.pathSettings = MidiManager::ReadPathSettings(stageNumber, trackType);
+    midi.SetAdjustedLatency(adjustedLatency);
+    midi.ResetToReadyState();
+    MusicManager::Ins()->SetAdjustedLatency(adjustedLatency);
     MusicManager::Ins()->ResetToReadyState();
     Composer::Ins()->ResetToReadyState();
     UIManager::Ins()->ResetToPlayReadyState(true);

@@ -84,6 +84,8 @@ private:
     engine::Routine WaitForPressAfterResult(bool success);
     engine::Routine LeaveAfterSetupFailure();
     float PlaySecondsSoFar() const;
+    // The latency setting in song seconds (scaled by the song speed).
+    static float AdjustedLatencyNow();
 
     bool isStartCountEnd = false;
     int32_t startCountDown = 0;

@@ -166,6 +166,7 @@ void UIManager::PauseButtonClick() {
     // A click leaves the pause button selected, which would swallow every later press of the play.
     if (pauseButton && engine::Input::SelectedElement() == pauseButton.Get()) engine::Input::SetSelectedElement(nullptr);
     if (IsSettingScreenShown()) return;
+    if (settingScreen.closedFrame && settingScreen.closedFrame() == engine::Time::FrameCount()) return;
     const bool isPlay = playFlow.isPresent && playFlow.isPresent();
     const bool isLatency = latencyScene.isPresent && latencyScene.isPresent();
     if (!isPlay && !isLatency) return;

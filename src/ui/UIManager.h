@@ -9,6 +9,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -48,6 +49,7 @@ public:
         std::function<bool()> isShown;     // the settings screen is open
         std::function<void()> hide;        // closes it at a scene's set-up, without side effects
         std::function<void()> settingUIOn; // opens it from the pause menu
+        std::function<int64_t()> closedFrame; // frame number in which it last closed, -1 before that
     };
     static inline PlayFlowLink playFlow;
     static inline LatencySceneLink latencyScene;

@@ -1,5 +1,7 @@
 #include "MusicFixture.h"
 
+#include <algorithm>
+
 using namespace musictest;
 using orbeat::MusicManager;
 using orbeat::TrackType;
@@ -102,30 +104,31 @@ TEST_F(MusicControlTest, StepsReadZeroWhileNotPlaying) {
     }
 }
 
-// The fade runs on real time whatever the pitch and leaves the player at volume 1.0, which the retry keeps
-// until the music volume is applied again.
-TEST_F(MusicControlTest, FadeLeavesVolumeOneUntilTheMusicVolumeIsAppliedAgain) {
+// The fade runs on real time whatever the pitch, from the volume the song plays at, and leaves the player
+// at the music volume setting, which the retried song plays at.
+TEST_F(MusicControlTest, FadeStartsAndEndsAtTheMusicVolumeSetting) {
     SetMusicVolumeSetting(5);
     Load(30);
     EXPECT_FLOAT_EQ(player->Volume(), 0.5f);
     music->Play();
     Frames(20);
     music->SmoothStop();
-    EXPECT_NEAR(player->Volume(), 1.0f - 2.0f / 60, 1e-5) << "the fade begins in the frame of the call";
+    EXPECT_NEAR(player->Volume(), 0.5f * (1.0f - 2.0f / 60), 1e-5) << "the fade begins in the frame of the call";
+    float loudest = player->Volume();
     int fadeFrames = 0;
     while (player->IsPlaying() && fadeFrames < 100) {
         Frames(1);
+        loudest = std::max(loudest, player->Volume());
         ++fadeFrames;
     }
     EXPECT_EQ(fadeFrames, 29) << "half a second of real time at 60 frames per second, not of song time";
-    EXPECT_FLOAT_EQ(player->Volume(), 1.0f);
+    EXPECT_LE(loudest, 0.5f) << "the fade never plays louder than the setting";
+    EXPECT_FLOAT_EQ(player->Volume(), 0.5f);
 
     music->ResetToReadyState();
     music->Play();
     Frames(10);
     EXPECT_TRUE(player->IsPlaying());
-    EXPECT_FLOAT_EQ(player->Volume(), 1.0f);
-    music->SetAudioVolume();
     EXPECT_FLOAT_EQ(player->Volume(), 0.5f);
 }
 
@@ -138,7 +141,7 @@ TEST_F(MusicControlTest, RetryDuringTheFadeIsNotCutOffByIt) {
     Frames(10);
     ASSERT_TRUE(player->IsPlaying());
     music->ResetToReadyState();
-    EXPECT_FLOAT_EQ(player->Volume(), 1.0f);
+    EXPECT_FLOAT_EQ(player->Volume(), 1.0f) << "the music volume setting";
     music->Play();
     Frames(60);
     EXPECT_TRUE(player->IsPlaying());

@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/QualitySettings.h"
 #include "engine/Resources.h"
+#include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -51,6 +52,7 @@ protected:
         engine::QualitySettings::SetTargetFrameRate(30);
         engine::QualitySettings::SetRenderScale(1.0f);
         engine::Screen::SetResolutionTextsFromBackend({});
+        engine::Screen::SetFullScreen(false);
         engine = std::make_unique<engine::Engine>(backend);
     }
 
@@ -58,6 +60,8 @@ protected:
         engine.reset();
         engine::Resources::ClearAdded();
         engine::Screen::SetResolutionTextsFromBackend({});
+        engine::Screen::SetFullScreen(false);
+        engine::Application::SetMobilePlatform(false);
         for (const auto& [variable, value] : savedEnvironment) {
             if (value) ::setenv(variable.c_str(), value->c_str(), 1);
             else ::unsetenv(variable.c_str());

@@ -3,6 +3,7 @@
 #include "persistence/RecordJson.h"
 #include "persistence/SettingManager.h"
 
+#include "engine/Application.h"
 #include "engine/QualitySettings.h"
 #include "engine/Screen.h"
 
@@ -54,10 +55,11 @@ TEST_F(SettingTest, ANewFileHoldsTheNewFileValues) {
     const json expected = {
         {"playMode", 0},       {"extraHeartRate", 0}, {"monsterFreq", 0},    {"zoom", 0},
         {"latency", 0.15},     {"isMusicPreview", false}, {"isSlowMove", false}, {"language", 2},
-        {"resWidth", 0},       {"resHeight", 0},      {"resRefreshRate", 0}, {"isWindowMode", false},
+        {"resWidth", 0},       {"resHeight", 0},      {"resRefreshRate", 0}, {"isWindowMode", true},
         {"isVsync", false},    {"fPSLimit", 60},      {"antiAliasing", 0},   {"graphicQuality", 1},
         {"dPIFactor", 1},      {"volumeMusic", 10},   {"volumeSFX", 6},      {"character", 0}};
-    EXPECT_EQ(json::parse(ReadFile(SettingPath())), expected);
+    EXPECT_EQ(json::parse(ReadFile(SettingPath())), expected) << "the desktop build starts in a window";
+    EXPECT_FALSE(engine::Screen::FullScreen());
     EXPECT_EQ(Store().VolumeSFX(), 6);
     EXPECT_EQ(Store().VolumeMusic(), 10);
     EXPECT_EQ(engine::QualitySettings::TargetFrameRate(), 60);
@@ -90,6 +92,7 @@ TEST_F(SettingTest, DamagedFilesOfEveryKindAreReplacedByANewFileWithoutBackup) {
         Relaunch();
         SettingData expected;
         expected.language = Language::Korean;
+        expected.isWindowMode = true;
         EXPECT_EQ(RecordJson::Write(Store().UserSetting()), RecordJson::Write(expected));
         EXPECT_EQ(ReadFile(SettingPath()), RecordJson::Write(expected));
     }
@@ -154,10 +157,10 @@ TEST_F(SettingTest, EveryRowStepsByItsRuleAndWritesWhenItsRuleSaysSo) {
         {"latency up", {{"latency", 0.15}}, OptionItem::Latency, true, "latency", latencyStep, true},
         {"latency up to 1", {{"latency", 0.99}}, OptionItem::Latency, true, "latency", 1.0, true},
         {"latency at 1", {{"latency", 1.0}}, OptionItem::Latency, true, "latency", 1.0, false},
-        {"latency above 1", {{"latency", 1.5}}, OptionItem::Latency, true, "latency", 1.0, false},
+        {"latency above 1", {{"latency", 1.5}}, OptionItem::Latency, true, "latency", 1.0, true},
         {"latency down to 0", {{"latency", 0.005}}, OptionItem::Latency, false, "latency", 0.0, true},
         {"latency at 0", {{"latency", 0.0}}, OptionItem::Latency, false, "latency", 0.0, false},
-        {"latency below 0", {{"latency", -0.05}}, OptionItem::Latency, false, "latency", 0.0, false},
+        {"latency below 0", {{"latency", -0.05}}, OptionItem::Latency, false, "latency", 0.0, true},
         {"latency below 0 up", {{"latency", -0.05}}, OptionItem::Latency, true, "latency", -0.05f + 0.01f, true},
         {"preview on", {{"isMusicPreview", false}}, OptionItem::MusicPreview, false, "isMusicPreview", true, true},
         {"preview off", {{"isMusicPreview", true}}, OptionItem::MusicPreview, true, "isMusicPreview", false, true},
@@ -179,13 +182,22 @@ TEST_F(SettingTest, EveryRowStepsByItsRuleAndWritesWhenItsRuleSaysSo) {
         {"music at 10", {{"volumeMusic", 10}}, OptionItem::VolumeMusic, true, "volumeMusic", 10, false},
         {"music down", {{"volumeMusic", 6}}, OptionItem::VolumeMusic, false, "volumeMusic", 5, true},
         {"music at 0", {{"volumeMusic", 0}}, OptionItem::VolumeMusic, false, "volumeMusic", 0, false},
-        {"effects above 10", {{"volumeSFX", 15}}, OptionItem::VolumeSFX, true, "volumeSFX", 10, false},
-        {"effects below 0", {{"volumeSFX", -3}}, OptionItem::VolumeSFX, false, "volumeSFX", 0, false},
+        {"effects above 10", {{"volumeSFX", 15}}, OptionItem::VolumeSFX, true, "volumeSFX", 10, true},
+        {"effects above 10 down", {{"volumeSFX", 15}}, OptionItem::VolumeSFX, false, "volumeSFX", 14, true},
+        {"effects below 0", {{"volumeSFX", -3}}, OptionItem::VolumeSFX, false, "volumeSFX", 0, true},
         {"effects up", {{"volumeSFX", 6}}, OptionItem::VolumeSFX, true, "volumeSFX", 7, true},
         {"resolution", {{"resWidth", 800}}, OptionItem::Resolution, true, "resWidth", 800, false},
-        {"window mode", {{"isWindowMode", true}}, OptionItem::WindowMode, true, "isWindowMode", true, false},
-        {"vertical sync", {{"isVsync", false}}, OptionItem::Vsync, true, "isVsync", false, false},
-        {"frame limit", {{"fPSLimit", 60}}, OptionItem::FPSLimit, false, "fPSLimit", 60, false},
+        {"full screen", {{"isWindowMode", true}}, OptionItem::WindowMode, true, "isWindowMode", false, true},
+        {"window", {{"isWindowMode", false}}, OptionItem::WindowMode, false, "isWindowMode", true, true},
+        {"vertical sync", {{"isVsync", false}}, OptionItem::Vsync, true, "isVsync", true, true},
+        {"frame limit down", {{"fPSLimit", 60}}, OptionItem::FPSLimit, false, "fPSLimit", 30, true},
+        {"frame limit at the bottom", {{"fPSLimit", 30}}, OptionItem::FPSLimit, false, "fPSLimit", 30, false},
+        {"frame limit up", {{"fPSLimit", 60}}, OptionItem::FPSLimit, true, "fPSLimit", 120, true},
+        {"frame limit off", {{"fPSLimit", 240}}, OptionItem::FPSLimit, true, "fPSLimit", -1, true},
+        {"frame limit stays off", {{"fPSLimit", -1}}, OptionItem::FPSLimit, true, "fPSLimit", -1, false},
+        {"frame limit back on", {{"fPSLimit", -1}}, OptionItem::FPSLimit, false, "fPSLimit", 240, true},
+        {"frame limit between steps up", {{"fPSLimit", 75}}, OptionItem::FPSLimit, true, "fPSLimit", 120, true},
+        {"frame limit between steps down", {{"fPSLimit", 75}}, OptionItem::FPSLimit, false, "fPSLimit", 60, true},
         {"no row", {{"playMode", 1}}, OptionItem::None, true, "playMode", 1, false},
         {"an unknown row", {{"playMode", 1}}, OptionItem{99}, true, "playMode", 1, false},
     };
@@ -210,7 +222,7 @@ TEST_F(SettingTest, EveryRowStepsByItsRuleAndWritesWhenItsRuleSaysSo) {
 }
 
 TEST_F(SettingTest, DisplayRowsReachTheEngine) {
-    WriteSettings({{"graphicQuality", 1}, {"dPIFactor", 1}, {"antiAliasing", 2}});
+    WriteSettings({{"graphicQuality", 1}, {"dPIFactor", 1}, {"antiAliasing", 2}, {"isWindowMode", true}});
     Store();
     EXPECT_EQ(engine::QualitySettings::AntiAliasing(), 2);
     Store().SetOptionIndex(OptionItem::AntiAliasing, true);
@@ -221,7 +233,7 @@ TEST_F(SettingTest, DisplayRowsReachTheEngine) {
     engine::QualitySettings::SetAntiAliasing(0);
     Store().SetOptionIndex(OptionItem::GraphicQuality, true);
     EXPECT_EQ(engine::QualitySettings::Level(), 2);
-    EXPECT_EQ(engine::QualitySettings::VSyncCount(), 0) << "a quality level never turns vertical sync on";
+    EXPECT_EQ(engine::QualitySettings::VSyncCount(), 0) << "a quality level keeps the vertical sync of the settings";
     EXPECT_EQ(engine::QualitySettings::AntiAliasing(), 4) << "nor overrides the chosen anti-aliasing";
     EXPECT_EQ(Store().GetCurrentOptionIndexForText(OptionItem::GraphicQuality), 2);
     Store().SetOptionIndex(OptionItem::GraphicQuality, false);
@@ -234,6 +246,37 @@ TEST_F(SettingTest, DisplayRowsReachTheEngine) {
     Store().SetOptionIndex(OptionItem::DPIFactor, true);
     EXPECT_EQ(Member("dPIFactor"), 3);
     EXPECT_EQ(engine::QualitySettings::RenderScale(), 1.0f);
+
+    Store().SetOptionIndex(OptionItem::Vsync, true);
+    EXPECT_EQ(engine::QualitySettings::VSyncCount(), 1);
+    Store().SetOptionIndex(OptionItem::GraphicQuality, true);
+    EXPECT_EQ(engine::QualitySettings::VSyncCount(), 1) << "nor turns it off";
+    Store().SetOptionIndex(OptionItem::FPSLimit, true);
+    EXPECT_EQ(engine::QualitySettings::TargetFrameRate(), 120);
+    for (int i = 0; i < 3; ++i) Store().SetOptionIndex(OptionItem::FPSLimit, true);
+    EXPECT_EQ(engine::QualitySettings::TargetFrameRate(), 0) << "no limit";
+    const int screenChanges = engine::Screen::ChangeCount();
+    Store().SetOptionIndex(OptionItem::WindowMode, true);
+    EXPECT_TRUE(engine::Screen::FullScreen());
+    EXPECT_FALSE(engine::Screen::IsSizeAsked()) << "only the mode changes";
+    Store().SetOptionIndex(OptionItem::WindowMode, true);
+    EXPECT_FALSE(engine::Screen::FullScreen());
+    EXPECT_EQ(engine::Screen::ChangeCount(), screenChanges + 2);
+}
+
+// Settings stored at the last start reach the engine at the next.
+TEST_F(SettingTest, StoredDisplaySettingsApplyAtStart) {
+    WriteSettings({{"isWindowMode", false}, {"isVsync", true}, {"fPSLimit", 144}});
+    Store();
+    EXPECT_TRUE(engine::Screen::FullScreen());
+    EXPECT_EQ(engine::QualitySettings::VSyncCount(), 1);
+    EXPECT_EQ(engine::QualitySettings::TargetFrameRate(), 144);
+    WriteSettings({{"isWindowMode", true}, {"fPSLimit", -1}});
+    Relaunch();
+    Store();
+    EXPECT_FALSE(engine::Screen::FullScreen());
+    EXPECT_EQ(engine::QualitySettings::VSyncCount(), 0);
+    EXPECT_EQ(engine::QualitySettings::TargetFrameRate(), 0);
 }
 
 TEST_F(SettingTest, TheScreenShowsEachRowsNumberOrText) {
@@ -325,7 +368,7 @@ TEST_F(SettingTest, TabDefaultsResetTheirOwnValuesOnly) {
     EXPECT_EQ(Member("volumeMusic"), 2);
 
     Store().SetToDefaultDisAndAudValue(true);
-    const json defaults = {{"isWindowMode", false}, {"isVsync", false}, {"fPSLimit", 60}, {"antiAliasing", 0},
+    const json defaults = {{"isWindowMode", true}, {"isVsync", false}, {"fPSLimit", 60}, {"antiAliasing", 0},
                            {"graphicQuality", 1}, {"dPIFactor", 1}, {"volumeMusic", 10}, {"volumeSFX", 6},
                            {"resWidth", 1920}, {"resHeight", 1080}, {"resRefreshRate", 144}};
     for (const auto& [member, value] : defaults.items()) {
@@ -335,6 +378,20 @@ TEST_F(SettingTest, TabDefaultsResetTheirOwnValuesOnly) {
     EXPECT_EQ(engine::QualitySettings::Level(), 1);
     EXPECT_EQ(engine::QualitySettings::RenderScale(), 0.5f);
     EXPECT_EQ(engine::QualitySettings::AntiAliasing(), 0);
+    EXPECT_EQ(engine::QualitySettings::VSyncCount(), 0);
+    EXPECT_EQ(engine::QualitySettings::TargetFrameRate(), 60);
+    EXPECT_FALSE(engine::Screen::FullScreen());
+}
+
+// A phone is always full screen: its new file and its display defaults say so.
+TEST_F(SettingTest, APhoneStartsFullScreen) {
+    engine::Application::SetMobilePlatform(true);
+    Store();
+    EXPECT_EQ(MemberOnDisk("isWindowMode"), false);
+    EXPECT_TRUE(engine::Screen::FullScreen());
+    Store().SetOptionIndex(OptionItem::WindowMode, true);
+    Store().SetToDefaultDisAndAudValue(true);
+    EXPECT_EQ(MemberOnDisk("isWindowMode"), false);
 }
 
 TEST_F(SettingTest, LatencyOperations) {

@@ -159,26 +159,21 @@ TEST_F(PauseUITest, InTheLatencySceneRetryRestartsTheTestAndHomeGoesToTheWorldMa
 }
 
 TEST_F(PauseUITest, SettingOpensTheSettingsScreenInsteadOfTheMenu) {
+    engine::GameObject::Create("PlayFlow")->AddComponent<EscapeOpensPause>();
+    const auto isSettingShown = [] { return UIManager::settingScreen.isShown(); };
     Open();
-    pause->SettingButtonClick(); // no settings screen: the menu stays, or the game would sit paused with nothing shown
-    EXPECT_TRUE(pause->IsShown());
-    bool shown = false;
-    int openings = 0;
-    UIManager::settingScreen.isShown = [&] { return shown; };
-    UIManager::settingScreen.settingUIOn = [&] {
-        shown = true;
-        ++openings;
-    };
     pause->SettingButtonClick();
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(isSettingShown());
     EXPECT_FALSE(pause->IsShown());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f); // the music stays paused
     ui->PauseButtonClick(); // the settings screen is open: no menu over it
     EXPECT_FALSE(pause->IsShown());
-    pause->Show();
-    pause->SettingButtonClick(); // already open: nothing more
-    EXPECT_EQ(openings, 1);
-    EXPECT_TRUE(pause->IsShown());
+    Frames(2);
+    Key(KeyCode::Escape); // leaves the screen, and is not taken for a new pause
+    EXPECT_FALSE(isSettingShown());
+    EXPECT_FALSE(pause->IsShown());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(calls.empty()) << "nothing changed: the play goes on";
 }
 
 TEST_F(PauseUITest, TheBoxIsScaledOnceTheMenuExists) {

@@ -159,51 +159,32 @@ TEST_F(GateTest, TheDemoOpensOnlyTheTutorialsAndTheFirstTwoStages) {
 
 // The settings gate opens the settings screen; once it is closed (at once when the game has none) the
 // character steps back onto the tile in front of the gate, facing away from it.
-TEST_F(GateTest, WithoutASettingsScreenTheSettingsGateSendsTheCharacterStraightBack) {
-    Build({"T",
-           "C",
-           "O"});
-    Press(KeyCode::UpArrow);
-    const int sounds = ButtonSounds();
-    Press(KeyCode::UpArrow);
-    EXPECT_EQ(CurrentKey(), Vector3Int(0, 0, 1));
-    EXPECT_EQ(map->PreviousTile(), Tile(0, 2));
-    EXPECT_NEAR(AngleDiff(Look(), 180.0f), 0.0f, 0.01f);
-    EXPECT_FALSE(map->InputOff());
-    EXPECT_EQ(ButtonSounds(), sounds + 1);
-    Press(KeyCode::UpArrow);
-    EXPECT_EQ(ButtonSounds(), sounds + 2) << "the gate can be taken again at once";
-    EXPECT_EQ(CurrentKey(), Vector3Int(0, 0, 1));
-}
-
-TEST_F(GateTest, TheSettingsGateWaitsForTheSettingsScreenToClose) {
-    bool shown = false;
-    int opened = 0;
-    orbeat::UIManager::settingScreen.isShown = [&shown] { return shown; };
-    orbeat::UIManager::settingScreen.settingUIOn = [&shown, &opened] {
-        shown = true;
-        ++opened;
-    };
+// The settings gate opens the settings screen; the map takes no press while it is open and sends the
+// character back a tile, facing back, once it has closed. The gate can be taken again at once.
+TEST_F(GateTest, TheSettingsGateOpensTheSettingsScreenAndWaitsForItToClose) {
+    const auto isShown = [] { return orbeat::UIManager::settingScreen.isShown(); };
     Build({"T",
            "C",
            "O"});
     Press(KeyCode::UpArrow);
     Press(KeyCode::UpArrow);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(isShown());
     EXPECT_EQ(CurrentKey(), Vector3Int(0, 0, 2));
     EXPECT_TRUE(map->InputOff());
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 3; ++i) {
         Frames(5);
         Press(KeyCode::DownArrow);
         EXPECT_EQ(CurrentKey(), Vector3Int(0, 0, 2)) << "no press is taken while the settings screen is open";
     }
-    EXPECT_TRUE(map->InputOff());
-    shown = false;
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(isShown());
     Frames(1);
     EXPECT_EQ(CurrentKey(), Vector3Int(0, 0, 1));
+    EXPECT_EQ(map->PreviousTile(), Tile(0, 2));
     EXPECT_NEAR(AngleDiff(Look(), 180.0f), 0.0f, 0.01f);
     EXPECT_FALSE(map->InputOff());
-    EXPECT_EQ(opened, 1);
+    Press(KeyCode::UpArrow);
+    EXPECT_TRUE(isShown()) << "the gate can be taken again at once";
 }
 
 // The ending gate stands on the map once the green-star ending has been reached, and leads to the ending;

@@ -131,8 +131,11 @@ void SdlBackend::ApplySettings() {
     }
     if (Screen::ChangeCount() != appliedScreenChanges) {
         appliedScreenChanges = Screen::ChangeCount();
-        SDL_SetWindowFullscreen(window, Screen::FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!Screen::FullScreen()) SDL_SetWindowSize(window, std::max(Screen::Width(), 1), std::max(Screen::Height(), 1));
+        if (!options.fixedWindow && !options.hidden) {
+            SDL_SetWindowFullscreen(window, Screen::FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            if (!Screen::FullScreen() && Screen::IsSizeAsked())
+                SDL_SetWindowSize(window, std::max(Screen::Width(), 1), std::max(Screen::Height(), 1));
+        }
     }
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     Screen::SetSizeFromBackend(drawableWidth, drawableHeight);

@@ -31,6 +31,9 @@ struct SdlBackendOptions {
     std::string title = "Orbeat";
     // No visible window (screenshots, tests and benchmarks).
     bool hidden = false;
+    // The window keeps its size and stays a window, whatever the game asks of the screen (a size asked on
+    // the command line, screenshots, tests and benchmarks).
+    bool fixedWindow = false;
     // Saves frame number screenshotFrame (the first frame is 1) as a PNG to screenshotFile; or, when
     // screenshotSeconds is not negative, the first frame drawn at least that many seconds of wall-clock time
     // after the first frame began, and then asks to quit. The game runs in real time, so the seconds pick the
