@@ -291,8 +291,10 @@ void BuildDisAndAud(GameObject* panel, SettingUIManager& manager, const Screen& 
 }
 
 void BuildSystem(GameObject* panel, SettingUIManager& manager, const Screen& screen) {
-    RowCursor rows(FirstRowTop - 60.0f);
+    RowCursor rows(FirstRowTop - 40.0f);
     manager.systemTranses.emplace_back(manager.tapParent);
+    Nodes::AddLocalized(Nodes::Centered("ResetInfo", panel, {0.0f, rows.Next(110.0f)}, {RowWidth - 120.0f, 100.0f}),
+                        "SE_ResetInfo", 30.0f, TextAlignment::Center, DescriptionColor);
     GameObject* reset = AddButtonRow(panel, rows, "Reset", "SE_Reset", 96.0f, screen,
                                      [](SettingUIManager& now) { now.ResetGame(); });
     reset->GetComponent<Image>()->SetColor({0.45f, 0.16f, 0.18f, 1.0f});

@@ -140,14 +140,11 @@ protected:
             engine::Resources::AddAudioClip(effect, Silence(effect, 0.01f));
         for (const char* scene : {"PlayScene", "LatencyScene", "EndingScene"})
             engine::SceneManager::Register(scene, [this, scene] { loadedScenes.push_back(scene); });
-        savedSettingScreen = orbeat::UIManager::settingScreen;
-        orbeat::UIManager::settingScreen = {};
         engine = std::make_unique<engine::Engine>(backend);
         engine::Random::InitState(8086);
     }
     ~WorldMapTest() override {
         engine.reset();
-        orbeat::UIManager::settingScreen = savedSettingScreen;
         engine::Resources::ClearAdded();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -319,7 +316,6 @@ protected:
     }
 
 private:
-    orbeat::UIManager::SettingScreenLink savedSettingScreen;
     bool recordsWritten = false;
 
     // The little hop of the character's node after every press: up and down again in 0.4 s.
