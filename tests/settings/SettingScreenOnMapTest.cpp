@@ -4,6 +4,7 @@
 #include "persistence/SettingUIManager.h"
 #include "persistence/TextChanger.h"
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
@@ -248,6 +249,24 @@ TEST_F(SettingScreenOnMapTest, PointerAndTouchWorkTheScreen) {
     EXPECT_FALSE(screen->IsShown());
     Frames(1);
     EXPECT_FALSE(map->InputOff());
+}
+
+// On a phone the window, vertical-sync, frame-limit and resolution rows are gone and the rows under them
+// move up; the selector goes over the rows that are left.
+TEST_F(SettingScreenOnMapTest, ThePhoneLayoutDropsTheDesktopRows) {
+    engine::Application::SetMobilePlatform(true);
+    OpenAtGate();
+    engine::Application::SetMobilePlatform(false);
+    ASSERT_EQ(screen->offDisOptionRects.size(), 4u);
+    for (const auto& rect : screen->offDisOptionRects) EXPECT_FALSE(rect->GetGameObject()->ActiveSelf());
+    const float top = screen->offDisOptionRects.front()->AnchoredPosition().y;
+    for (size_t k = 0; k < screen->moveDisOptionRects.size(); ++k)
+        EXPECT_FLOAT_EQ(screen->moveDisOptionRects[k]->AnchoredPosition().y,
+                        top - SettingUIManager::mobileRowStep * static_cast<float>(k + 1));
+    Keys({KeyCode::RightArrow, KeyCode::RightArrow, KeyCode::DownArrow});
+    EXPECT_EQ(SelectedRow()->GetGameObject()->Name(), "AntiAliasing") << "the first row a phone has";
+    Keys({KeyCode::UpArrow, KeyCode::UpArrow});
+    EXPECT_EQ(SelectedRow()->GetGameObject()->Name(), "Default") << "the last one";
 }
 
 TEST_F(SettingScreenOnMapTest, ChangingTheHeartItemsRedrawsTheHeadstonesOnLeaving) {

@@ -4,7 +4,8 @@
 # panel with the heart-rate row and the pause menu; of the world map the title of the run's first map as it
 # builds, with its prompt and with the camera half-way down to the map, the hub once past the title, the
 # first world's gates and headstones, the character board, the map after a play and the guide's arrow at
-# the screen's bottom edge.
+# the screen's bottom edge; the settings screen's three tabs with the selector on a row, and the first of
+# them in portrait.
 #
 # usage: tools/screenshots/take_screenshots.sh [ORBEAT] [OUT_DIR]
 #   ORBEAT   a built orbeat (default: build/release/src/orbeat, as ./run builds it). It needs the songs of
@@ -110,6 +111,18 @@ printf 'scene WorldMapScene\n%s\n+3 left\n+0.6 up\n' "$title" > "$work/to-board.
 # Up the first bridge, where tutorial 2's gate lies below the screen: the guide's arrow at the bottom edge.
 printf 'scene WorldMapScene\n%s\n+3 right\n+0.6 right\n+0.6 right\n+0.6 right\n+0.6 right\n+0.6 right\n+0.6 right\n+0.6 up\n' "$title" \
     > "$work/up-the-bridge.txt"
+# Into the settings gate left of the board; the first press shows the selector on the tab row, right
+# switches to the next tab.
+settings="$title
++3 left
++0.6 left
++0.6 up
++0.6 up"
+printf 'scene WorldMapScene\n%s\n+1 down\n+0.3 down\n' "$settings" > "$work/settings-general.txt"
+printf 'scene WorldMapScene\n%s\n+1 right\n+0.3 right\n+0.3 down\n+0.3 down\n+0.3 down\n+0.3 down\n' "$settings" \
+    > "$work/settings-display.txt"
+printf 'scene WorldMapScene\n%s\n+1 right\n+0.3 right\n+0.3 right\n+0.3 down\n+0.3 return\n' "$settings" \
+    > "$work/settings-system.txt"
 # Tutorial 1 auto-played, the result left by a press, and the map again in front of its gate.
 printf 'scene PlayScene\nreal 50 space\n' > "$work/after-play.txt"
 
@@ -135,5 +148,9 @@ for language in english korean; do
     PROGRESS="$work/progress.json" shot "$language" 10-map-board 13 --inputs "$work/to-board.txt"
     shot "$language" 11-map-after-play 54 --play tutorial:0 --autoplay --inputs "$work/after-play.txt"
     PROGRESS="$work/first-tutorial.json" shot "$language" 17-guide-down 18 --inputs "$work/up-the-bridge.txt"
+    shot "$language" 18-settings-general 16 --inputs "$work/settings-general.txt"
+    shot "$language" 19-settings-display 17 --inputs "$work/settings-display.txt"
+    shot "$language" 20-settings-system 17 --inputs "$work/settings-system.txt"
+    shot "$language" 21-settings-portrait 16 --window 720x1280 --inputs "$work/settings-general.txt"
 done
 echo "done: $out"
