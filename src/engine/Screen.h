@@ -33,7 +33,8 @@ public:
     static bool IsSizeAsked() { return isSizeAsked; }
     // Number of SetResolution calls so far (the backend applies new requests).
     static int ChangeCount() { return changeCount; }
-    // The display modes the screen offers, as the player reads them ("1920 x 1080 @ 60Hz"); the backend fills
+    // The display modes the screen offers, as the player reads them ("1920 x 1080 @ 60Hz", without the rate
+    // where the display gives none); the backend fills
     // the list, which stays empty where it offers no choice (headless).
     static const std::vector<std::string>& ResolutionTexts() { return resolutionTexts; }
     static void SetResolutionTextsFromBackend(std::vector<std::string> texts) { resolutionTexts = std::move(texts); }

@@ -100,7 +100,8 @@ SdlBackend::SdlBackend(SdlBackendOptions wanted) : options(std::move(wanted)), a
     for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
-        std::string text = std::to_string(mode.w) + " x " + std::to_string(mode.h) + " @ " + std::to_string(mode.refresh_rate) + "Hz";
+        std::string text = std::to_string(mode.w) + " x " + std::to_string(mode.h);
+        if (mode.refresh_rate > 0) text += " @ " + std::to_string(mode.refresh_rate) + "Hz";
         if (std::find(modes.begin(), modes.end(), text) == modes.end()) modes.push_back(std::move(text));
     }
     Screen::SetResolutionTextsFromBackend(std::move(modes));
