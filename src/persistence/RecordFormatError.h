@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace orbeat {
 
@@ -9,6 +10,15 @@ namespace orbeat {
 class RecordFormatError : public std::runtime_error {
 public:
     explicit RecordFormatError(const std::string& what) : std::runtime_error(what) {}
+
+    // The first few of a read's problems for one message, with the number of the others.
+    static std::string Summary(const std::vector<std::string>& problems) {
+        constexpr size_t shown = 3;
+        std::string text;
+        for (size_t i = 0; i < problems.size() && i < shown; ++i) text += (i > 0 ? "; " : "") + problems[i];
+        if (problems.size() > shown) text += "; and " + std::to_string(problems.size() - shown) + " more";
+        return text;
+    }
 };
 
 } // namespace orbeat

@@ -7,7 +7,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
+#include <unordered_set>
+#include <vector>
 
 namespace orbeat {
 
@@ -31,8 +34,10 @@ double FloatForJson(float value) {
     return static_cast<double>(value);
 }
 
-// A value as quoted in a message: its JSON text, cut short when long.
+// A value as quoted in a message: its JSON text cut short, or only its kind for an array or an object.
 std::string Quote(const Json& value) {
+    if (value.is_array()) return "an array of " + std::to_string(value.size()) + " entries";
+    if (value.is_object()) return "an object";
     std::string text = value.dump();
     if (text.size() > 40) text = text.substr(0, 40) + "...";
     return text;
@@ -58,119 +63,177 @@ OrderedJson SlotsJson(const std::vector<StageData>& slots) {
     return array;
 }
 
-// Parses text, refusing duplicate members (the parser itself would silently keep one of them).
-Json ParseObject(const std::string& text) {
-    std::vector<std::set<std::string>> openObjects;
-    std::string duplicate;
-    const Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-        case Json::parse_event_t::object_start:
-            openObjects.emplace_back();
-            break;
-        case Json::parse_event_t::object_end:
-            if (!openObjects.empty()) openObjects.pop_back();
-            break;
-        case Json::parse_event_t::key:
-            if (!openObjects.empty() && !openObjects.back().insert(parsed.get<std::string>()).second &&
-                duplicate.empty())
-                duplicate = parsed.get<std::string>();
-            break;
-        default:
-            break;
-        }
+// Goes through the text once before it is parsed, without building anything: refuses nesting deeper than
+// the records have any use for and members given twice in one object (the parser itself would silently keep
+// one of them). Linear in the text's length; nothing that the text controls recurses.
+class StructureCheck : public nlohmann::json_sax<Json> {
+public:
+    std::string problem;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        openObjects.emplace_back();
+        return Deeper();
+    }
+    bool key(string_t& name) override {
+        if (openObjects.back().insert(name).second) return true;
+        problem = "member \"" + name.substr(0, 40) + "\" appears twice";
+        return false;
+    }
+    bool end_object() override {
+        openObjects.pop_back();
+        --depth;
         return true;
-    };
-    Json document = Json::parse(text, callback, false);
+    }
+    bool start_array(std::size_t) override { return Deeper(); }
+    bool end_array() override {
+        --depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        problem = "the text is not JSON";
+        return false;
+    }
+
+private:
+    bool Deeper() {
+        if (++depth <= RecordJson::maxDepth) return true;
+        problem = "the values are nested more than " + std::to_string(RecordJson::maxDepth) + " levels deep";
+        return false;
+    }
+
+    int depth = 0;
+    std::vector<std::unordered_set<std::string>> openObjects;
+};
+
+Json ParseObject(const std::string& text) {
+    if (text.size() > RecordJson::maxTextBytes)
+        throw RecordFormatError("the file is larger than " + std::to_string(RecordJson::maxTextBytes >> 20) + " MB");
+    StructureCheck check;
+    if (!Json::sax_parse(text, &check)) throw RecordFormatError(check.problem.empty() ? "the text is not JSON" : check.problem);
+    Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) throw RecordFormatError("the text is not JSON");
-    if (!duplicate.empty()) throw RecordFormatError("member \"" + duplicate + "\" appears twice");
     if (!document.is_object()) throw RecordFormatError("the document is not a JSON object");
     return document;
 }
 
-const Json* Member(const Json& object, const char* name) {
-    const auto found = object.find(name);
-    return found == object.end() ? nullptr : &*found;
-}
+// Reads the members of one object. A member that is missing, or one the record does not know, is noted
+// in problems; a member of the wrong kind is an error, unless the reader is lenient, when it is noted too
+// and the field keeps the value it had.
+class MemberReader {
+public:
+    MemberReader(const Json& object, std::string where, std::vector<std::string>& problems, bool isLenient)
+        : object(object), where(std::move(where)), problems(problems), isLenient(isLenient) {}
 
-void ReadInt(const Json& object, const char* name, int32_t& target) {
-    const Json* value = Member(object, name);
-    if (!value) return;
-    constexpr int64_t low = std::numeric_limits<int32_t>::min();
-    constexpr int64_t high = std::numeric_limits<int32_t>::max();
-    if (value->is_number_unsigned()) {
-        const uint64_t number = value->get<uint64_t>();
-        if (number <= static_cast<uint64_t>(high)) {
-            target = static_cast<int32_t>(number);
-            return;
-        }
-    } else if (value->is_number_integer()) {
-        const int64_t number = value->get<int64_t>();
-        if (number >= low && number <= high) {
-            target = static_cast<int32_t>(number);
-            return;
-        }
-    } else if (value->is_number_float()) {
-        // 1e2 and 5.0 are integers written another way; 2.5 is not.
-        const double number = value->get<double>();
-        if (std::trunc(number) == number && number >= static_cast<double>(low) && number <= static_cast<double>(high)) {
-            target = static_cast<int32_t>(number);
-            return;
-        }
+    void Int(const char* name, int32_t& target) {
+        if (const Json* value = Take(name)) Assign(name, ParseInt(*value), target, "a 32-bit integer", *value);
     }
-    throw RecordFormatError(std::string("member \"") + name + "\" is not a 32-bit integer: " + Quote(*value));
-}
+    template <class E>
+    void Enum(const char* name, E& target) {
+        int32_t number = static_cast<int32_t>(target);
+        Int(name, number);
+        target = static_cast<E>(number);
+    }
+    void Float(const char* name, float& target) {
+        if (const Json* value = Take(name)) Assign(name, ParseFloat(*value), target, "a float", *value);
+    }
+    void Bool(const char* name, bool& target) {
+        if (const Json* value = Take(name))
+            Assign(name, value->is_boolean() ? std::optional<bool>(value->get<bool>()) : std::nullopt, target,
+                   "true or false", *value);
+    }
+    // The member as it stands, or nullptr when it is missing (noted).
+    const Json* Take(const char* name) {
+        known.insert(name);
+        const auto found = object.find(name);
+        if (found != object.end()) return &*found;
+        problems.push_back("member \"" + std::string(name) + "\"" + where + " is missing");
+        return nullptr;
+    }
+    // Notes every member that was not read.
+    void NoteUnknownMembers() {
+        for (const auto& [name, value] : object.items())
+            if (!known.count(name)) problems.push_back("member \"" + name.substr(0, 40) + "\"" + where + " is not part of the record");
+    }
+    void Fail(const std::string& problem) {
+        if (!isLenient) throw RecordFormatError(problem);
+        problems.push_back(problem);
+    }
 
-template <class Enum>
-void ReadEnum(const Json& object, const char* name, Enum& target) {
-    int32_t number = static_cast<int32_t>(target);
-    ReadInt(object, name, number);
-    target = static_cast<Enum>(number);
-}
-
-void ReadFloat(const Json& object, const char* name, float& target) {
-    const Json* value = Member(object, name);
-    if (!value) return;
-    if (value->is_number()) {
+private:
+    template <class T>
+    void Assign(const char* name, std::optional<T> parsed, T& target, const char* kind, const Json& value) {
+        if (parsed) {
+            target = *parsed;
+            return;
+        }
+        Fail("member \"" + std::string(name) + "\"" + where + " is not " + kind + ": " + Quote(value));
+    }
+    static std::optional<int32_t> ParseInt(const Json& value) {
+        constexpr int64_t low = std::numeric_limits<int32_t>::min();
+        constexpr int64_t high = std::numeric_limits<int32_t>::max();
+        if (value.is_number_unsigned()) {
+            const uint64_t number = value.get<uint64_t>();
+            if (number <= static_cast<uint64_t>(high)) return static_cast<int32_t>(number);
+        } else if (value.is_number_integer()) {
+            const int64_t number = value.get<int64_t>();
+            if (number >= low && number <= high) return static_cast<int32_t>(number);
+        } else if (value.is_number_float()) {
+            // 1e2 and 5.0 are integers written another way; 2.5 is not.
+            const double number = value.get<double>();
+            if (std::trunc(number) == number && number >= static_cast<double>(low) && number <= static_cast<double>(high))
+                return static_cast<int32_t>(number);
+        }
+        return std::nullopt;
+    }
+    static std::optional<float> ParseFloat(const Json& value) {
+        if (!value.is_number()) return std::nullopt;
         // Numbers up to halfway to the next power of two still round to the largest float.
         constexpr double largest = std::numeric_limits<float>::max();
         constexpr double roundsToInfinity = 3.4028235677973366e38;
-        const double number = value->get<double>();
-        if (std::fabs(number) <= largest) {
-            target = static_cast<float>(number);
-            return;
-        }
-        if (std::fabs(number) < roundsToInfinity) {
-            target = static_cast<float>(std::copysign(largest, number));
-            return;
-        }
+        const double number = value.get<double>();
+        if (std::fabs(number) <= largest) return static_cast<float>(number);
+        if (std::fabs(number) < roundsToInfinity) return static_cast<float>(std::copysign(largest, number));
+        return std::nullopt;
     }
-    throw RecordFormatError(std::string("member \"") + name + "\" is not a float: " + Quote(*value));
-}
 
-void ReadBool(const Json& object, const char* name, bool& target) {
-    const Json* value = Member(object, name);
-    if (!value) return;
-    if (!value->is_boolean())
-        throw RecordFormatError(std::string("member \"") + name + "\" is not true or false: " + Quote(*value));
-    target = value->get<bool>();
-}
+    const Json& object;
+    std::string where;
+    std::vector<std::string>& problems;
+    bool isLenient;
+    std::set<std::string> known;
+};
 
-void ReadSlots(const Json& object, const char* name, std::vector<StageData>& target) {
-    const Json* value = Member(object, name);
+void ReadSlots(MemberReader& record, const char* name, std::vector<StageData>& target, std::vector<std::string>& problems) {
+    const Json* value = record.Take(name);
     if (!value) return;
     if (!value->is_array()) throw RecordFormatError(std::string("member \"") + name + "\" is not an array");
     target.clear();
     target.reserve(value->size());
-    for (const Json& entry : *value) {
+    for (size_t i = 0; i < value->size(); ++i) {
+        const Json& entry = (*value)[i];
         if (!entry.is_object())
             throw RecordFormatError(std::string("an entry of \"") + name + "\" is not an object: " + Quote(entry));
+        MemberReader slotReader(entry, std::string(" of ") + name + " entry " + std::to_string(i), problems, false);
         StageData slot;
-        ReadInt(entry, "stars", slot.stars);
-        ReadFloat(entry, "playSecond", slot.playSecond);
-        ReadFloat(entry, "clearSecond", slot.clearSecond);
-        ReadInt(entry, "speedRecord", slot.speedRecord);
+        slotReader.Int("stars", slot.stars);
+        slotReader.Float("playSecond", slot.playSecond);
+        slotReader.Float("clearSecond", slot.clearSecond);
+        slotReader.Int("speedRecord", slot.speedRecord);
+        slotReader.NoteUnknownMembers();
         target.push_back(slot);
     }
+}
+
+// Throws the first of problems, for the readers that take only an exact record.
+void ThrowIfAny(const std::vector<std::string>& problems) {
+    if (!problems.empty()) throw RecordFormatError(problems.front());
 }
 
 } // namespace
@@ -211,62 +274,60 @@ std::string RecordJson::Write(const GameData& gameData) {
     return object.dump(indentWidth);
 }
 
-SettingData RecordJson::ReadSettingData(const std::string& text) {
+SettingData RecordJson::ReadSettingData(const std::string& text, const SettingData& fallback,
+                                        std::vector<std::string>& problems) {
     const Json object = ParseObject(text);
-    SettingData settings;
-    settings.playMode = PlayMode{0};
-    settings.extraHeartRate = ExtraHeartRate{0};
-    settings.monsterFreq = MonsterFreq{0};
-    settings.zoom = Zoom{0};
-    settings.latency = 0.0f;
-    settings.isMusicPreview = false;
-    settings.isSlowMove = false;
-    settings.language = Language{0};
-    settings.resWidth = 0;
-    settings.resHeight = 0;
-    settings.resRefreshRate = 0;
-    settings.isWindowMode = false;
-    settings.isVsync = false;
-    settings.fPSLimit = 0;
-    settings.antiAliasing = 0;
-    settings.graphicQuality = GraphicQuality{0};
-    settings.dPIFactor = DPIFactor{0};
-    settings.volumeMusic = 0;
-    settings.volumeSFX = 0;
-    settings.character = Character{0};
-
-    ReadEnum(object, "playMode", settings.playMode);
-    ReadEnum(object, "extraHeartRate", settings.extraHeartRate);
-    ReadEnum(object, "monsterFreq", settings.monsterFreq);
-    ReadEnum(object, "zoom", settings.zoom);
-    ReadFloat(object, "latency", settings.latency);
-    ReadBool(object, "isMusicPreview", settings.isMusicPreview);
-    ReadBool(object, "isSlowMove", settings.isSlowMove);
-    ReadEnum(object, "language", settings.language);
-    ReadInt(object, "resWidth", settings.resWidth);
-    ReadInt(object, "resHeight", settings.resHeight);
-    ReadInt(object, "resRefreshRate", settings.resRefreshRate);
-    ReadBool(object, "isWindowMode", settings.isWindowMode);
-    ReadBool(object, "isVsync", settings.isVsync);
-    ReadInt(object, "fPSLimit", settings.fPSLimit);
-    ReadInt(object, "antiAliasing", settings.antiAliasing);
-    ReadEnum(object, "graphicQuality", settings.graphicQuality);
-    ReadEnum(object, "dPIFactor", settings.dPIFactor);
-    ReadInt(object, "volumeMusic", settings.volumeMusic);
-    ReadInt(object, "volumeSFX", settings.volumeSFX);
-    ReadEnum(object, "character", settings.character);
+    SettingData settings = fallback;
+    MemberReader reader(object, "", problems, true);
+    reader.Enum("playMode", settings.playMode);
+    reader.Enum("extraHeartRate", settings.extraHeartRate);
+    reader.Enum("monsterFreq", settings.monsterFreq);
+    reader.Enum("zoom", settings.zoom);
+    reader.Float("latency", settings.latency);
+    reader.Bool("isMusicPreview", settings.isMusicPreview);
+    reader.Bool("isSlowMove", settings.isSlowMove);
+    reader.Enum("language", settings.language);
+    reader.Int("resWidth", settings.resWidth);
+    reader.Int("resHeight", settings.resHeight);
+    reader.Int("resRefreshRate", settings.resRefreshRate);
+    reader.Bool("isWindowMode", settings.isWindowMode);
+    reader.Bool("isVsync", settings.isVsync);
+    reader.Int("fPSLimit", settings.fPSLimit);
+    reader.Int("antiAliasing", settings.antiAliasing);
+    reader.Enum("graphicQuality", settings.graphicQuality);
+    reader.Enum("dPIFactor", settings.dPIFactor);
+    reader.Int("volumeMusic", settings.volumeMusic);
+    reader.Int("volumeSFX", settings.volumeSFX);
+    reader.Enum("character", settings.character);
+    reader.NoteUnknownMembers();
     return settings;
 }
 
-GameData RecordJson::ReadGameData(const std::string& text) {
+SettingData RecordJson::ReadSettingData(const std::string& text) {
+    std::vector<std::string> problems;
+    const SettingData settings = ReadSettingData(text, SettingData{}, problems);
+    ThrowIfAny(problems);
+    return settings;
+}
+
+GameData RecordJson::ReadGameData(const std::string& text, std::vector<std::string>& problems) {
     const Json object = ParseObject(text);
     GameData gameData;
-    ReadEnum(object, "gameProgress", gameData.gameProgress);
-    ReadSlots(object, "stageDatas", gameData.stageDatas);
-    ReadSlots(object, "tutorialDatas", gameData.tutorialDatas);
-    ReadSlots(object, "specialDatas", gameData.specialDatas);
-    ReadBool(object, "isFOS", gameData.isFOS);
-    ReadBool(object, "isFOC", gameData.isFOC);
+    MemberReader reader(object, "", problems, false);
+    reader.Enum("gameProgress", gameData.gameProgress);
+    ReadSlots(reader, "stageDatas", gameData.stageDatas, problems);
+    ReadSlots(reader, "tutorialDatas", gameData.tutorialDatas, problems);
+    ReadSlots(reader, "specialDatas", gameData.specialDatas, problems);
+    reader.Bool("isFOS", gameData.isFOS);
+    reader.Bool("isFOC", gameData.isFOC);
+    reader.NoteUnknownMembers();
+    return gameData;
+}
+
+GameData RecordJson::ReadGameData(const std::string& text) {
+    std::vector<std::string> problems;
+    GameData gameData = ReadGameData(text, problems);
+    ThrowIfAny(problems);
     return gameData;
 }
 

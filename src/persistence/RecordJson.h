@@ -2,27 +2,40 @@
 
 #include "core/GameTypes.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace orbeat {
 
 // The JSON form of the two stored records: one object keyed by the field names in field order, indented,
 // enumerations as integers, every float written as the shortest number that reads back to the same float.
 //
-// Reading accepts any JSON layout and ignores unknown members; an absent member keeps the value of an empty
-// record (zero, false, no entries). Everything else that is not exactly the record is a RecordFormatError:
-// text that is not JSON (or not UTF-8), a document that is not an object, a member given twice in one
-// object, a value of the wrong JSON type (a string or object where a number belongs, null), an integer
-// that is fractional or outside 32 bits, a number outside the float range, an array entry that is not
-// an object.
+// Reading accepts any JSON layout. A text that is not a record at all is a RecordFormatError: larger than
+// maxTextBytes, not JSON (or not UTF-8), nested deeper than maxDepth, not an object, or with a member given
+// twice in one object. Within the record, what is not exactly as written is listed in problems, in the
+// order found, while everything else is read: a member that is missing (its field keeps the value it
+// started with) and a member the record does not know. Reading progress, a member of the wrong kind (a
+// string or an object where a number belongs, null, an integer that is fractional or outside 32 bits, a
+// number outside the float range, a slot list that is not an array of objects) is a RecordFormatError;
+// reading settings, it is a problem too, and its field keeps the fallback's value.
 class RecordJson {
 public:
+    // Far above any real file (the game's are a few kilobytes; progress with 200,000 slots is about 18 MB).
+    static constexpr size_t maxTextBytes = size_t{64} << 20;
+    // The records nest three levels (the progress, a slot list, a slot).
+    static constexpr int maxDepth = 16;
+
     static std::string Write(const SettingData& settings);
     static std::string Write(const GameData& gameData);
 
-    // Starts from a record whose every field is zero (0, 0.0, false), whatever SettingData's defaults are.
+    // Starts from fallback: a missing or damaged member keeps its value there.
+    static SettingData ReadSettingData(const std::string& text, const SettingData& fallback,
+                                       std::vector<std::string>& problems);
+    // Starts from a fresh GameData: no flags, empty lists.
+    static GameData ReadGameData(const std::string& text, std::vector<std::string>& problems);
+    // The same for a text that must be exactly the record: the first problem is a RecordFormatError.
     static SettingData ReadSettingData(const std::string& text);
-    // Starts from a fresh GameData: no flags, empty arrays.
     static GameData ReadGameData(const std::string& text);
 };
 

@@ -1,5 +1,6 @@
 #include "persistence/SettingManager.h"
 
+#include "persistence/BackupCopy.h"
 #include "persistence/LocalizationManager.h"
 #include "persistence/RecordFormatError.h"
 #include "persistence/RecordJson.h"
@@ -11,14 +12,18 @@
 
 #include <cmath>
 #include <iostream>
+#include <filesystem>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace orbeat {
 
 namespace {
 
 constexpr const char* fileName = "SettingData.json";
+constexpr const char* backupStem = "SettingData";
 constexpr const char* none = "";
 constexpr const char* bar = "-";
 
@@ -43,29 +48,53 @@ int Index(Enum value) {
 void SettingManager::Initialize() {
     file = StoredFile(engine::Files::PersistentDataPath() / fileName);
     defaultGraphicQuality = GraphicQuality::High;
-
-    if (!engine::Files::Exists(file.Path())) {
-        MakeNewFile();
-    } else {
-        try {
-            const auto text = engine::Files::ReadAllText(file.Path());
-            if (!text) throw RecordFormatError("the file cannot be read");
-            userSetting = RecordJson::ReadSettingData(*text);
-        } catch (const RecordFormatError& error) {
-            std::cerr << "orbeat: " << file.Path().string() << ": " << error.what()
-                      << "; starting with new settings\n";
-            MakeNewFile();
-        }
-    }
+    Load();
     InitDisplaySettings();
 }
 
+void SettingManager::Load() {
+    if (!engine::Files::Exists(file.Path())) {
+        MakeNewFile();
+        return;
+    }
+    std::vector<std::string> problems;
+    try {
+        const auto text = engine::Files::ReadAllText(file.Path());
+        if (!text) throw RecordFormatError("the file cannot be read");
+        userSetting = RecordJson::ReadSettingData(*text, NewFileValues(), problems);
+    } catch (const RecordFormatError& error) {
+        std::cerr << "orbeat: " << file.Path().string() << " cannot be loaded (" << error.what() << ")\n";
+        KeepAsBackup("; starting with new settings");
+        MakeNewFile();
+        return;
+    }
+    if (problems.empty()) return;
+    // A member that is missing or damaged takes the value a new file has; the rest stays as the player set it.
+    std::cerr << "orbeat: " << file.Path().string() << " is not exactly a settings file ("
+              << RecordFormatError::Summary(problems) << ")\n";
+    if (KeepAsBackup("; what is missing or damaged takes the value of new settings")) SaveUserSetting();
+}
+
+bool SettingManager::KeepAsBackup(const char* consequence) {
+    const std::filesystem::path backup = BackupCopy::Make(file.Path(), backupStem);
+    if (backup.empty()) {
+        std::cerr << "orbeat: no backup of it could be made, so it is left as it is until a setting changes\n";
+        return false;
+    }
+    std::cerr << "orbeat: the file as it was is kept as " << backup.string() << consequence << "\n";
+    return true;
+}
+
+SettingData SettingManager::NewFileValues() {
+    SettingData values;
+    values.isWindowMode = !engine::Application::IsMobilePlatform();
+    values.language = engine::Application::GetSystemLanguage() == engine::SystemLanguage::Korean ? orbeat::Language::Korean
+                                                                                                : orbeat::Language::English;
+    return values;
+}
+
 void SettingManager::MakeNewFile() {
-    userSetting = SettingData{};
-    userSetting.isWindowMode = !engine::Application::IsMobilePlatform();
-    userSetting.language = engine::Application::GetSystemLanguage() == engine::SystemLanguage::Korean
-                               ? orbeat::Language::Korean
-                               : orbeat::Language::English;
+    userSetting = NewFileValues();
     SaveUserSetting();
 }
 

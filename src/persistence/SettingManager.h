@@ -11,7 +11,8 @@
 namespace orbeat {
 
 // The player's settings: the record SettingData, its file SettingData.json in the persistent data folder
-// (rewritten whole at every change), how each settings row steps, what the settings screen shows for a
+// (rewritten whole at every change, set aside as a backup before a damaged one is replaced), how each
+// settings row steps, what the settings screen shows for a
 // row, the graphics quality the settings imply, the character choice and the camera position of each zoom.
 // Memory is the truth; the file mirrors it after each write.
 class SettingManager : public PersistentService<SettingManager> {
@@ -79,6 +80,15 @@ protected:
     void Initialize() override;
 
 private:
+    // Reads the file. One that cannot be loaded is kept as a backup and replaced by a new file; one with
+    // members missing, unknown or damaged is kept as a backup and rewritten with the new-file value of each
+    // member that is missing or damaged.
+    void Load();
+    // Keeps the file as it is now as a backup ("SettingData_BackUp_{0}.json"); false when none could be made.
+    bool KeepAsBackup(const char* consequence);
+    // The values of a new file: the record's defaults, a window on the desktop (full screen on phones), the
+    // device's language when it is Korean, else English.
+    static SettingData NewFileValues();
     void MakeNewFile();
     void SaveUserSetting();
     // Applies graphicQuality through the engine, repairing a value outside the four levels to High, then

@@ -1,5 +1,6 @@
 #include "persistence/UserDataManager.h"
 
+#include "persistence/BackupCopy.h"
 #include "persistence/RecordFormatError.h"
 #include "persistence/RecordJson.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace orbeat {
@@ -16,20 +18,7 @@ namespace orbeat {
 namespace {
 
 constexpr const char* fileName = "GameData.json";
-constexpr int backupSlotCount = 10;
-
-std::filesystem::path BackupPath(const std::filesystem::path& folder, int slot) {
-    return folder / ("GameData_BackUp_" + std::to_string(slot) + ".json");
-}
-
-// Copies file to the first backup slot 0 to 8 that is free in folder, else to slot 9, replacing it.
-std::filesystem::path CopyToFreeBackupSlot(const std::filesystem::path& file, const std::filesystem::path& folder) {
-    int slot = 0;
-    while (slot < backupSlotCount - 1 && engine::Files::Exists(BackupPath(folder, slot))) ++slot;
-    const std::filesystem::path backup = BackupPath(folder, slot);
-    if (!engine::Files::Copy(file, backup, slot == backupSlotCount - 1)) return {};
-    return backup;
-}
+constexpr const char* backupStem = "GameData";
 
 size_t CountedSlots(const std::vector<StageData>& slots, int slotCount) {
     return std::min(slots.size(), static_cast<size_t>(slotCount));
@@ -56,27 +45,55 @@ void UserDataManager::Load() {
         MakeNewFile();
         return;
     }
+    std::vector<std::string> problems;
+    std::optional<GameData> loaded;
     std::string reason;
     try {
         const auto text = engine::Files::ReadAllText(file.Path());
         if (!text) throw RecordFormatError("the file cannot be read");
-        if (GameDataValidation(RecordJson::ReadGameData(*text))) return;
-        reason = "a slot list is too short while another is too long";
+        loaded = RecordJson::ReadGameData(*text, problems);
     } catch (const std::exception& error) {
         reason = error.what();
     }
-    std::cerr << "orbeat: " << file.Path().string() << " cannot be loaded (" << reason << ")\n";
-    if (!BackUpDamagedFile()) {
+    if (loaded && !IsUsable(*loaded)) {
+        reason = "a slot list is too short while another is too long";
+        loaded.reset();
+    }
+    if (loaded && problems.empty()) {
+        GameDataValidation(std::move(*loaded));
+        return;
+    }
+    // What is on disk is not exactly the record: it is set aside, byte for byte, before anything replaces it.
+    if (loaded) std::cerr << "orbeat: " << file.Path().string() << " is not exactly a progress file (" << RecordFormatError::Summary(problems) << ")\n";
+    else std::cerr << "orbeat: " << file.Path().string() << " cannot be loaded (" << reason << ")\n";
+    const std::filesystem::path backup = BackupCopy::Make(file.Path(), backupStem);
+    if (backup.empty()) {
         std::cerr << "orbeat: no backup of it could be made, so it is left as it is; progress made in this "
                      "session will not be saved\n";
         isSavingHeldBack = true;
-        gameData = FreshGameData();
+        if (loaded) GameDataValidation(std::move(*loaded));
+        else gameData = FreshGameData();
         return;
     }
-    MakeNewFile();
+    std::cerr << "orbeat: the file as it was is kept as " << backup.string()
+              << (loaded ? "; the game goes on with what could be read\n" : "; the game starts without progress\n");
+    if (!loaded) {
+        MakeNewFile();
+        return;
+    }
+    GameDataValidation(std::move(*loaded));
+    SaveData();
 }
 
-bool UserDataManager::GameDataValidation(GameData loaded) {
+bool UserDataManager::IsUsable(const GameData& loaded) {
+    const bool isShort = loaded.stageDatas.size() < songSlotCount || loaded.tutorialDatas.size() < tutorialSlotCount ||
+                         loaded.specialDatas.size() < specialSlotCount;
+    const bool isLong = loaded.stageDatas.size() > songSlotCount || loaded.tutorialDatas.size() > tutorialSlotCount ||
+                        loaded.specialDatas.size() > specialSlotCount;
+    return !(isShort && isLong);
+}
+
+void UserDataManager::GameDataValidation(GameData loaded) {
     bool isChanged = ValueValidation(loaded.stageDatas);
     isChanged = ValueValidation(loaded.tutorialDatas) || isChanged;
     isChanged = ValueValidation(loaded.specialDatas) || isChanged;
@@ -88,10 +105,8 @@ bool UserDataManager::GameDataValidation(GameData loaded) {
     if (!isShort) {
         gameData = std::move(loaded);
         if (isChanged) SaveData();
-        return true;
+        return;
     }
-    if (stages > songSlotCount || tutorials > tutorialSlotCount || specials > specialSlotCount) return false;
-
     GameData rebuilt = FreshGameData();
     std::copy(loaded.stageDatas.begin(), loaded.stageDatas.end(), rebuilt.stageDatas.begin());
     std::copy(loaded.tutorialDatas.begin(), loaded.tutorialDatas.end(), rebuilt.tutorialDatas.begin());
@@ -101,7 +116,6 @@ bool UserDataManager::GameDataValidation(GameData loaded) {
     rebuilt.isFOS = loaded.isFOS;
     gameData = std::move(rebuilt);
     SaveData();
-    return true;
 }
 
 bool UserDataManager::ValueValidation(std::vector<StageData>& slots) {
@@ -126,19 +140,6 @@ bool UserDataManager::ValueValidation(std::vector<StageData>& slots) {
         }
     }
     return isChanged;
-}
-
-bool UserDataManager::BackUpDamagedFile() {
-    std::vector<std::filesystem::path> folders{engine::Files::ApplicationDataPath()};
-    if (engine::Files::PersistentDataPath() != folders.front()) folders.push_back(engine::Files::PersistentDataPath());
-    for (const auto& folder : folders) {
-        const std::filesystem::path backup = CopyToFreeBackupSlot(file.Path(), folder);
-        if (backup.empty()) continue;
-        std::cerr << "orbeat: the unloadable progress file is kept as " << backup.string()
-                  << "; the game starts without progress\n";
-        return true;
-    }
-    return false;
 }
 
 void UserDataManager::MakeNewFile() {

@@ -12,7 +12,8 @@ namespace orbeat {
 // The player's progress: one result slot per stage, tutorial and the special stage, the progress flags and
 // the two forced-open flags, kept in GameData.json in the persistent data folder. The file is read once at
 // creation, repaired where values are out of range, set aside as a numbered backup ("GameData_BackUp_{0}.json"
-// in the application data folder) when it cannot be loaded, and rewritten whole after every change. Times
+// in the application data folder) when it cannot be loaded or is not exactly the record (a member missing or
+// unknown), in which case what can be read is kept, and rewritten whole after every change. Times
 // are stored in seconds and handed out in minutes.
 //
 // Track types pick the slots: Tutorial the tutorial slots, Special the special slot, every other type the
@@ -76,14 +77,12 @@ protected:
 
 private:
     void Load();
-    // Takes the loaded record, repairs it and rebuilds short arrays; false when it cannot be used (a short
-    // array next to a long one), in which case nothing has changed.
-    bool GameDataValidation(GameData loaded);
+    // A record can be used unless a short slot list stands next to a long one.
+    static bool IsUsable(const GameData& loaded);
+    // Takes a usable record, repairs it and rebuilds short lists, writing when that changed something.
+    void GameDataValidation(GameData loaded);
     // Repairs every slot into its range; true when something changed.
     static bool ValueValidation(std::vector<StageData>& slots);
-    // Copies the unloadable file to the first free backup slot (0 to 8, else 9 replaced), in the application
-    // data folder or, when that fails, the persistent data folder; false when no copy could be made.
-    bool BackUpDamagedFile();
     void MakeNewFile();
     void SaveData();
     std::vector<StageData>* SelectSlots(TrackType trackType);

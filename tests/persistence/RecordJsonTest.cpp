@@ -3,14 +3,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace orbeat;
+using json = nlohmann::json;
 
 namespace {
 
@@ -74,31 +79,96 @@ TEST(RecordJsonTest, EveryFloatReadsBackToTheSameBits) {
     }
 }
 
-TEST(RecordJsonTest, AbsentMembersReadAsZeroAndUnknownMembersAreIgnored) {
-    const SettingData settings = RecordJson::ReadSettingData(R"({"volumeSFX": 4, "unknown": {"x": [1, 2]}})");
+// What is not exactly the record is listed and the rest is read; a reader that takes only the exact record
+// refuses it.
+TEST(RecordJsonTest, MissingAndUnknownMembersAreListedAndTheRestIsRead) {
+    SettingData fallback;
+    fallback.latency = 0.2f;
+    fallback.volumeMusic = 7;
+    std::vector<std::string> problems;
+    const std::string settingsText = R"({"volumeSFX": 4, "unknown": {"x": [1, 2]}})";
+    const SettingData settings = RecordJson::ReadSettingData(settingsText, fallback, problems);
     EXPECT_EQ(settings.volumeSFX, 4);
-    EXPECT_EQ(settings.latency, 0.0f);
-    EXPECT_EQ(settings.volumeMusic, 0);
-    EXPECT_EQ(settings.fPSLimit, 0);
-    EXPECT_EQ(static_cast<int>(settings.language), 0);
-    EXPECT_EQ(static_cast<int>(settings.graphicQuality), 0);
-    EXPECT_EQ(static_cast<int>(settings.dPIFactor), 0);
+    EXPECT_EQ(settings.latency, 0.2f) << "a missing member keeps the fallback's value";
+    EXPECT_EQ(settings.volumeMusic, 7);
+    EXPECT_EQ(problems.size(), 20u) << "19 missing members and one unknown";
+    EXPECT_THAT(problems, ::testing::Contains("member \"latency\" is missing"));
+    EXPECT_EQ(problems.back(), "member \"unknown\" is not part of the record");
+    EXPECT_THROW(RecordJson::ReadSettingData(settingsText), RecordFormatError);
 
-    const GameData gameData = RecordJson::ReadGameData(R"({"isFOS": true, "stageDatas": [{}, {"stars": 2}]})");
+    problems.clear();
+    const std::string progressText = R"({"isFOS": true, "stageDatas": [{}, {"stars": 2}], "stageDatXs": []})";
+    const GameData gameData = RecordJson::ReadGameData(progressText, problems);
     EXPECT_TRUE(gameData.isFOS);
     ASSERT_EQ(gameData.stageDatas.size(), 2u);
     EXPECT_EQ(gameData.stageDatas[1].stars, 2);
     EXPECT_EQ(gameData.stageDatas[0].speedRecord, 0);
     EXPECT_TRUE(gameData.tutorialDatas.empty());
+    EXPECT_THAT(problems, ::testing::Contains("member \"tutorialDatas\" is missing"));
+    EXPECT_THAT(problems, ::testing::Contains("member \"stars\" of stageDatas entry 0 is missing"));
+    EXPECT_THAT(problems, ::testing::Contains("member \"stageDatXs\" is not part of the record"));
+    EXPECT_THROW(RecordJson::ReadGameData(progressText), RecordFormatError);
+}
+
+// A damaged settings member is listed and keeps the fallback's value; the others are read.
+TEST(RecordJsonTest, DamagedSettingsMembersKeepTheFallback) {
+    SettingData fallback;
+    fallback.latency = 0.15f;
+    fallback.volumeMusic = 10;
+    fallback.language = Language::Korean;
+    SettingData exact = fallback;
+    exact.volumeSFX = 3;
+    json document = json::parse(RecordJson::Write(exact));
+    const std::pair<const char*, json> damage[] = {
+        {"latency", "0.15"}, {"latency", 1e39}, {"latency", nullptr}, {"language", 1.5},
+        {"volumeMusic", 99999999999LL}, {"isVsync", 0}, {"character", {{"id", 1}}},
+    };
+    for (const auto& [member, value] : damage) {
+        SCOPED_TRACE(std::string(member) + " = " + value.dump());
+        json damaged = document;
+        damaged[member] = value;
+        std::vector<std::string> problems;
+        const SettingData read = RecordJson::ReadSettingData(damaged.dump(), fallback, problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(member), std::string::npos) << problems[0];
+        EXPECT_EQ(RecordJson::Write(read), RecordJson::Write(exact)) << "the member keeps the fallback, the rest is read";
+    }
 }
 
 TEST(RecordJsonTest, IntegersWrittenAnotherWayAreIntegers) {
-    const SettingData settings =
-        RecordJson::ReadSettingData(R"({"fPSLimit": -1, "volumeMusic": 5.0, "volumeSFX": 1e1, "resWidth": 2147483647})");
+    std::vector<std::string> problems;
+    const SettingData settings = RecordJson::ReadSettingData(
+        R"({"fPSLimit": -1, "volumeMusic": 5.0, "volumeSFX": 1e1, "resWidth": 2147483647})", SettingData{}, problems);
     EXPECT_EQ(settings.fPSLimit, -1);
     EXPECT_EQ(settings.volumeMusic, 5);
     EXPECT_EQ(settings.volumeSFX, 10);
     EXPECT_EQ(settings.resWidth, std::numeric_limits<int32_t>::max());
+}
+
+// Deep nesting and oversized texts are refused before anything is built from them, quickly and without
+// running out of stack, and the message quotes nothing of them.
+TEST(RecordJsonTest, DepthAndSizeAreBounded) {
+    const std::string deep = "{\"stageDatas\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    const std::string justDeepEnough = "{\"x\": " + std::string(RecordJson::maxDepth - 1, '[') +
+                                       std::string(RecordJson::maxDepth - 1, ']') + "}";
+    const std::string tooDeep = "{\"x\": " + std::string(RecordJson::maxDepth, '[') +
+                                std::string(RecordJson::maxDepth, ']') + "}";
+    std::string hugeText = "{\"x\": \"";
+    hugeText.append(RecordJson::maxTextBytes, 'a');
+    hugeText += "\"}";
+    const std::string& huge = hugeText;
+    for (const std::string* text : {&deep, &tooDeep, &huge}) {
+        std::vector<std::string> problems;
+        try {
+            RecordJson::ReadGameData(*text, problems);
+            ADD_FAILURE() << "read " << text->size() << " bytes";
+        } catch (const RecordFormatError& error) {
+            EXPECT_LT(std::string(error.what()).size(), 100u);
+        }
+        EXPECT_THROW(RecordJson::ReadSettingData(*text, SettingData{}, problems), RecordFormatError);
+    }
+    std::vector<std::string> problems;
+    EXPECT_NO_THROW(RecordJson::ReadSettingData(justDeepEnough, SettingData{}, problems));
 }
 
 TEST(RecordJsonTest, TextThatIsNotTheRecordIsAFormatError) {

@@ -69,7 +69,7 @@ TEST_F(SettingTest, ANewFileHoldsTheNewFileValues) {
     EXPECT_EQ(engine::Engine::Current().Find("SettingManager")->GetComponent<SettingManager>(), &Store());
 }
 
-TEST_F(SettingTest, DamagedFilesOfEveryKindAreReplacedByANewFileWithoutBackup) {
+TEST_F(SettingTest, DamagedFilesOfEveryKindAreBackedUpAndReplacedByNewSettings) {
     std::mt19937 random(777);
     std::string randomBytes(300, '\0');
     for (char& byte : randomBytes) byte = static_cast<char>(random() & 0xff);
@@ -95,24 +95,31 @@ TEST_F(SettingTest, DamagedFilesOfEveryKindAreReplacedByANewFileWithoutBackup) {
         expected.isWindowMode = true;
         EXPECT_EQ(RecordJson::Write(Store().UserSetting()), RecordJson::Write(expected));
         EXPECT_EQ(ReadFile(SettingPath()), RecordJson::Write(expected));
+        EXPECT_EQ(ReadFile(applicationData / "SettingData_BackUp_0.json"), content) << "byte for byte";
+        std::filesystem::remove(applicationData / "SettingData_BackUp_0.json");
     }
-    EXPECT_TRUE(std::filesystem::is_empty(applicationData));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(persistent), std::filesystem::directory_iterator()), 1);
 }
 
-TEST_F(SettingTest, AbsentMembersReadAsZeroAndNothingElseIsTestedAtCreation) {
-    WriteFile(SettingPath(), R"({"volumeMusic": 3, "zoom": 7, "language": 9, "unknown": [1]})");
+// A member that is missing or damaged takes the value of a new file, not 0; what the player set stays,
+// and the file as it was is kept as a backup before it is rewritten. Values in range are not tested.
+TEST_F(SettingTest, MissingOrDamagedMembersTakeTheNewFileValueAndTheFileIsBackedUp) {
+    const std::string original = R"({"volumeMusic": 3, "zoom": 7, "language": 9, "latencx": 0.3, "volumeSFX": "loud"})";
+    WriteFile(SettingPath(), original);
     const SettingData settings = Store().UserSetting();
     EXPECT_EQ(settings.volumeMusic, 3);
-    EXPECT_EQ(settings.volumeSFX, 0);
-    EXPECT_EQ(settings.latency, 0.0f);
-    EXPECT_EQ(settings.fPSLimit, 0);
+    EXPECT_EQ(settings.volumeSFX, 6) << "damaged";
+    EXPECT_EQ(settings.latency, 0.15f) << "missing, under a damaged name";
+    EXPECT_EQ(settings.fPSLimit, 60);
     EXPECT_EQ(static_cast<int>(settings.zoom), 7);
     EXPECT_EQ(static_cast<int>(settings.language), 9);
-    EXPECT_EQ(engine::QualitySettings::Level(), 0) << "an absent quality reads as Medium";
-    EXPECT_EQ(engine::QualitySettings::RenderScale(), 0.375f);
-    EXPECT_EQ(ReadFile(SettingPath()), R"({"volumeMusic": 3, "zoom": 7, "language": 9, "unknown": [1]})")
-        << "values in range are not written back";
+    EXPECT_EQ(engine::QualitySettings::Level(), 1);
+    EXPECT_EQ(ReadFile(applicationData / "SettingData_BackUp_0.json"), original);
+    EXPECT_EQ(ReadFile(SettingPath()), RecordJson::Write(settings));
+    // The next start finds an exact file: no new backup.
+    Relaunch();
+    Store();
+    EXPECT_FALSE(std::filesystem::exists(applicationData / "SettingData_BackUp_1.json"));
 }
 
 TEST_F(SettingTest, OutOfRangeDisplayValuesAreCorrectedAtCreation) {

@@ -243,6 +243,40 @@ TEST_F(UserDataTest, DamagedFilesOfEveryKindAreBackedUpByteForByteAndReplaced) {
     }
 }
 
+// One changed byte in any member name: the file is backed up byte for byte before it is rewritten, and
+// everything else it holds is kept.
+TEST_F(UserDataTest, ADamagedMemberNameKeepsTheRestAndBacksTheFileUp) {
+    json progress = ProgressFile();
+    progress["gameProgress"] = 3;
+    progress["stageDatas"][7] = Slot(4, 300, 200, 15);
+    progress["tutorialDatas"][1] = Slot(5, 90, 60, 10);
+    progress["specialDatas"][0] = Slot(2, 50, 40, 12);
+    progress["isFOC"] = true;
+    const std::string names[] = {"gameProgress", "stageDatas",  "tutorialDatas", "specialDatas", "isFOS",
+                                 "isFOC",        "stars",       "playSecond",    "clearSecond",  "speedRecord"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string text = progress.dump();
+        const size_t at = text.find("\"" + name + "\"");
+        ASSERT_NE(at, std::string::npos);
+        // The first occurrence; the compact layout sorts the members, so a slot member's is in the special slot.
+        text[at + 1 + name.size() / 2] ^= 0x01;
+        std::filesystem::remove_all(applicationData);
+        WriteFile(GameDataPath(), text);
+        Relaunch();
+        Store();
+        EXPECT_EQ(ReadFile(BackupPath(0)), text);
+        EXPECT_EQ(ReadFile(GameDataPath()), StoreAsWritten()) << "rewritten whole once backed up";
+        const bool isList = name == "stageDatas" || name == "tutorialDatas" || name == "specialDatas";
+        EXPECT_EQ(Store().GetStageStars(7), name == "stageDatas" ? 0 : 4);
+        EXPECT_EQ(Store().GetStageStars(1, TrackType::Tutorial), name == "tutorialDatas" ? 0 : 5);
+        EXPECT_EQ(Store().GetStageStars(0, TrackType::Special), name == "specialDatas" || name == "stars" ? 0 : 2);
+        EXPECT_EQ(Store().IsFOC(), name != "isFOC");
+        EXPECT_EQ(static_cast<int>(Store().GameProgress()), name == "gameProgress" ? 0 : 3);
+        EXPECT_EQ(Store().Data().stageDatas.size(), 50u) << (isList ? "a lost list starts fresh" : "");
+    }
+}
+
 TEST_F(UserDataTest, WithoutAnApplicationDataFolderTheBackupGoesNextToTheFile) {
     std::filesystem::remove_all(applicationData);
     WriteFile(applicationData, "a file where the folder should be");
