@@ -62,7 +62,7 @@ constexpr Color captionColor{0.8f, 0.86f, 1.0f, 1.0f};
 constexpr Color valueColor{0.45f, 0.95f, 1.0f, 1.0f};
 constexpr Color avgColor{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr Color guideColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color hintColor{1.0f, 0.93f, 0.55f, 1.0f};
+constexpr Color hintColor{0.1f, 0.13f, 0.32f, 1.0f}; // dark: the tutorial skies are light
 
 std::shared_ptr<engine::Material> FlatMaterial(const std::string& name) {
     const auto material = ModelParts::VertexColorMaterial(name);
@@ -94,10 +94,8 @@ std::shared_ptr<engine::Mesh> BoxMesh() {
     mesh.AddRoundedBox({2.0f * LatencySceneManager::boxHalfWidth + 0.04f, boxHeight, 0.02f}, 0.02f, 2);
     mesh.SetColor(beatColor).SetPlacement(ModelParts::At({beatX, 0.0f, 0.0f}));
     mesh.AddBox({0.03f, boxHeight, 0.01f});
-    for (const float y : {boxHeight * 0.5f + 0.045f, -boxHeight * 0.5f - 0.045f}) {
-        mesh.SetPlacement(ModelParts::At({beatX, y, 0.0f}, {0.0f, 0.0f, 45.0f}));
-        mesh.AddBox({0.05f, 0.05f, 0.01f});
-    }
+    mesh.SetPlacement(ModelParts::At({beatX, boxHeight * 0.5f + 0.045f, 0.0f}, {0.0f, 0.0f, 45.0f}));
+    mesh.AddBox({0.05f, 0.05f, 0.01f});
     return mesh.Build("LatencyBox");
 }
 
@@ -243,7 +241,7 @@ void Builder::BuildTexts() {
     manager->guideText = ScreenText(guideLabel, 44.0f, guideColor);
 
     GameObject* hint = UINode("AdditionalText", canvas, {0.5f, 0.0f}, {0.0f, 40.0f}, {1300.0f, 80.0f});
-    manager->additionalText = ScreenText(hint, 36.0f, hintColor);
+    manager->additionalText = ScreenText(hint, 40.0f, hintColor);
     hint->AddComponent<engine::ClipPlayer>()->AddClip(HintAppearClip());
 }
 
