@@ -8,6 +8,7 @@
 #include "engine/Transform.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace latency {
 namespace {
@@ -238,6 +239,20 @@ TEST_F(LatencyTest, TheZoomSettingPlacesTheCamera) {
     EXPECT_TRUE(RunUntil([] { return CameraNear({0.0f, 1.0f, -3.0f}); }, 300));
     orbeat::UIManager::latencyScene.setCameraZoom();
     EXPECT_TRUE(CameraNear({0.0f, 1.0f, -3.0f}));
+}
+
+// The game's own metronome song (its clicks on the multiples of a beat are checked with the content) lasts
+// for a slow player: one who makes the sixteen presses on every other beat still has the 20 spare beats.
+TEST_F(LatencyTest, TheMetronomeSongLastsForASlowPlayer) {
+    engine->LoadSceneImmediately(orbeat::LatencySceneBuilder::sceneName);
+    ASSERT_TRUE(RunUntil([] { return Music().IsAudioLoaded(); }));
+    const double beats = Music().TotalSongLength() / beat;
+    std::printf("the metronome song lasts %.1f s, %.1f beats\n", Music().TotalSongLength(), beats);
+    EXPECT_GE(beats, 2 * LatencySceneManager::howManyChecks + LatencySceneManager::spareBeats);
+    StartTest();
+    std::vector<double> offsets(16, 0.02);
+    for (size_t i = 0; i < offsets.size(); ++i) PressBeat(2 * static_cast<int>(i) + 2, offsets[i]);
+    EXPECT_EQ(GuideKey(), "LT_Fin");
 }
 
 // A song that cannot be decoded, found out before the scene starts or while it waits for the audio: the
