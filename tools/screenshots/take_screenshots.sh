@@ -147,9 +147,9 @@ for language in english korean; do
     PROGRESS="$work/first-tutorial.json" shot "$language" 17-guide-down 18 --inputs "$work/up-the-bridge.txt"
     # The latency test waiting for its first press, half-way with its stop lines, measured (the character
     # turned to the camera) and failed (the stone fading under the character).
-    shot "$language" 18-latency-start 3 --latency-test
-    shot "$language" 19-latency-half 7.9 --latency-test --inputs "$work/latency-half.txt"
-    shot "$language" 20-latency-success 14 --latency-test --inputs "$work/latency-success.txt"
-    shot "$language" 21-latency-failure 12.5 --latency-test --inputs "$work/latency-failure.txt"
+    shot "$language" 22-latency-start 3 --latency-test
+    shot "$language" 23-latency-half 7.9 --latency-test --inputs "$work/latency-half.txt"
+    shot "$language" 24-latency-success 14 --latency-test --inputs "$work/latency-success.txt"
+    shot "$language" 25-latency-failure 12.5 --latency-test --inputs "$work/latency-failure.txt"
 done
 echo "done: $out"
