@@ -108,6 +108,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
             if (!value(text) || !ParsePlay(text, options))
                 return {std::nullopt, "--play needs stage:N (0 to 49), tutorial:N (0 to 4) or special:0"};
             options.play = true;
+        } else if (argument == "--latency-test") {
+            options.latencyTest = true;
         } else if (argument == "--speed") {
             const auto speed = value(text) ? ParseInt(text) : std::nullopt;
             if (!speed || *speed < 1 || *speed > 100)
@@ -133,6 +135,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         return {std::nullopt, "--screenshot-at needs --screenshot"};
     if (options.windowWidth > 0 && options.headless) return {std::nullopt, "--window sizes the window: leave out --headless"};
     if (options.play && options.demo) return {std::nullopt, "--play and --demo cannot go together"};
+    if (options.latencyTest && (options.play || options.demo))
+        return {std::nullopt, "--latency-test starts in the latency test: leave out --play and --demo"};
     return {options, {}};
 }
 
@@ -151,14 +155,16 @@ std::string CommandLine::Usage() {
            "  --play TRACK         start straight in a play: stage:N (0-49), tutorial:N (0-4) or special:0\n"
            "  --speed S            song speed of that play in tenths of normal speed (10 = normal)\n"
            "  --autoplay           the play plays itself; nothing is saved\n"
+           "  --latency-test       start straight in the latency test; the press after a measured result\n"
+           "                       ends the run\n"
            "  --inputs FILE        press keys from a script, one \"<time> <key>\" a line (# starts a comment);\n"
            "                       \"scene NAME\" starts the presses of the next load of that scene (WorldMapScene,\n"
            "                       PlayScene, LatencyScene, EndingScene); lines before the first one belong to the\n"
-           "                       scene the run starts in. In PlayScene a time is the song's position in seconds,\n"
-           "                       elsewhere real seconds since the scene's first frame; \"real <time> <key>\"\n"
-           "                       counts real seconds in PlayScene too; a time +S is S seconds after the press\n"
-           "                       before it in its scene, on that press's clock. With a window, the presses\n"
-           "                       come on top of the real input. A session:\n"
+           "                       scene the run starts in. In PlayScene and LatencyScene a time is the song's\n"
+           "                       position in seconds, elsewhere real seconds since the scene's first frame;\n"
+           "                       \"real <time> <key>\" counts real seconds there too; a time +S is S seconds\n"
+           "                       after the press before it in its scene, on that press's clock. With a window,\n"
+           "                       the presses come on top of the real input. A session:\n"
            "                         scene WorldMapScene\n"
            "                         6 space            # 6 s after the map appears: past the title\n"
            "                         +3 right           # once the camera has swung down\n"

@@ -28,6 +28,9 @@ struct CommandLineOptions {
     int playTrackNumber = 0;
     int songSpeed = 10;         // tenths of normal speed
     bool autoPlay = false;
+    // Straight into the latency test, as if its gate had been taken; a press after a measured result ends
+    // the run.
+    bool latencyTest = false;
     std::string inputsFile;     // a script of key presses for the whole run (InputsFile), either backend
     std::string resultJsonFile; // rewritten each time a play's result panel finishes its sequence
     bool exitAfterResult = false; // end the run after the first play's result

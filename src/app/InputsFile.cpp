@@ -1,6 +1,8 @@
 #include "app/InputsFile.h"
 
 #include "app/CommandLine.h"
+#include "content/LatencySceneBuilder.h"
+#include "content/PlaySceneBuilder.h"
 #include "core/Common.h"
 
 #include <algorithm>
@@ -28,9 +30,14 @@ std::string SceneList() {
 
 } // namespace
 
+std::string InputsFile::SongPlayerName(const std::string& sceneName) {
+    if (sceneName == PlaySceneBuilder::sceneName) return PlaySceneBuilder::musicObjectName;
+    if (sceneName == LatencySceneBuilder::sceneName) return LatencySceneBuilder::musicObjectName;
+    return {};
+}
+
 std::vector<ScriptBlock> InputsFile::Parse(const std::string& text, const std::string& firstScene, std::string& error) {
-    const std::string playScene = Common::GetSceneName(SceneType::Play);
-    std::vector<ScriptBlock> blocks{{firstScene, {}}};
+    std::vector<ScriptBlock> blocks{{firstScene, {}, SongPlayerName(firstScene)}};
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -50,7 +57,7 @@ std::vector<ScriptBlock> InputsFile::Parse(const std::string& text, const std::s
             if (fields >> extra) return fail("unexpected \"" + extra + "\" after the scene name");
             if (std::find(SceneNames().begin(), SceneNames().end(), name) == SceneNames().end())
                 return fail("unknown scene \"" + name + "\" (" + SceneList() + ")");
-            blocks.push_back({name, {}});
+            blocks.push_back({name, {}, SongPlayerName(name)});
             continue;
         }
         ScriptBlock& block = blocks.back();
@@ -60,7 +67,7 @@ std::vector<ScriptBlock> InputsFile::Parse(const std::string& text, const std::s
         if (!(fields >> keyName)) return fail("a press needs a time and a key");
         if (fields >> extra) return fail("unexpected \"" + extra + "\" after the key");
         ScriptedPress press;
-        press.clock = real || block.sceneName != playScene ? PressClock::Scene : PressClock::Song;
+        press.clock = real || block.songPlayerName.empty() ? PressClock::Scene : PressClock::Song;
         const bool afterPrevious = time.starts_with('+');
         const auto seconds = CommandLine::ParseSeconds(afterPrevious ? time.substr(1) : time);
         if (!seconds) return fail("\"" + time + "\" is not a time in seconds");

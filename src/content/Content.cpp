@@ -3,6 +3,7 @@
 #include "content/BackgroundTemplates.h"
 #include "content/CharacterTemplates.h"
 #include "content/IntroTemplates.h"
+#include "content/LatencySceneBuilder.h"
 #include "content/MobileCursorCanvasTemplate.h"
 #include "content/MonsterTemplates.h"
 #include "content/PathTemplates.h"
@@ -30,6 +31,7 @@ void Content::RegisterAll() {
     TutorialArrow3DTemplate::Register();
     TutorialArrow2DTemplate::Register();
     WorldMapSceneBuilder::Register();
+    LatencySceneBuilder::Register();
 }
 
 } // namespace orbeat

@@ -79,6 +79,10 @@ TEST(InputsFileTest, ScriptsReadAsBlocksOfPressesOnTheirScenesClocks) {
          {{play, {Song(2.0, KeyCode::Space), Song(2.5, KeyCode::Space), Scene(40.0, KeyCode::Return),
                   Scene(41.5, KeyCode::Space)}},
           {map, {Scene(1.0, KeyCode::UpArrow)}}}},
+        {"the latency test counts on its song's clock too, from its first line as the run's first scene",
+         "LatencyScene", "real 1 space\n1.5 space\n+0.5 space\nscene WorldMapScene\n2 up\n",
+         {{"LatencyScene", {Scene(1.0, KeyCode::Space), Song(1.5, KeyCode::Space), Song(2.0, KeyCode::Space)}},
+          {map, {Scene(2.0, KeyCode::UpArrow)}}}},
         {"nothing but comments", play, "# nothing yet\n\n", {}},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,10 @@
 
 #include "chart/ChartReader.h"
 #include "chart/StageInfo.h"
+#include "content/LatencySceneBuilder.h"
 #include "content/PlaySceneBuilder.h"
+#include "latency/LatencySceneManager.h"
+#include "music/MusicManager.h"
 #include "persistence/SettingManager.h"
 #include "ui/PlayResult.h"
 #include "ui/PlayUIManager.h"
@@ -161,19 +164,29 @@ TEST_F(WorldMapSessionTest, TheGuideLeadsANewPlayerThroughTheTutorialsToTheFirst
     EXPECT_EQ(ArrowAt(), "none");
 }
 
-// The game has no latency test scene yet: its gate takes the player nowhere and lets them walk on.
-TEST_F(WorldMapSessionTest, AGateToASceneTheGameDoesNotHaveIsInert) {
-    ASSERT_FALSE(engine::SceneManager::IsRegistered("LatencyScene"));
+// A new player walks into the latency gate: the latency test measures sixteen presses 40 ms after the
+// beats, stores the latency, and a press brings the player back in front of the gate with the guide now
+// pointing at tutorial 0.
+TEST_F(WorldMapSessionTest, TheLatencyGateLeadsToTheLatencyTestAndItsResultLeadsBack) {
     LoadMap();
     PressAndRunUntil(KeyCode::RightArrow, [] { return true; });
     ASSERT_TRUE(PressAndRunUntil(KeyCode::UpArrow, [] { return Current() == Map().mapTileFrontLatency.Get(); }, 1));
-    PressAndRunUntil(KeyCode::UpArrow, [] { return true; });
-    ASSERT_EQ(Current()->GetMapTileType(), orbeat::MapTileType::GateLatency);
-    Frames(90);
-    EXPECT_TRUE(InScene(orbeat::WorldMapSceneBuilder::sceneName));
-    EXPECT_FALSE(Map().InputOff());
-    PressAndRunUntil(KeyCode::DownArrow, [] { return true; });
+    ASSERT_TRUE(PressAndRunUntil(KeyCode::UpArrow, [] { return InScene(orbeat::LatencySceneBuilder::sceneName); }, 120));
+    EXPECT_EQ(orbeat::StageInfo::Ins()->GetTrackType(), orbeat::TrackType::Latency);
+    ASSERT_TRUE(RunUntil([] { return orbeat::LatencySceneManager::Ins() && orbeat::MusicManager::Ins()->IsAudioLoaded(); }, 600));
+    ASSERT_TRUE(PressAndRunUntil(KeyCode::Space, [] { return orbeat::MusicManager::Ins()->IsPlaying(); }, 10));
+    for (int k = 1; k <= 16; ++k)
+        backend.Script().KeyAtAudioTime(orbeat::LatencySceneBuilder::musicObjectName, k * orbeat::LatencySceneManager::qSecond + 0.04,
+                                        KeyCode::Space);
+    ASSERT_TRUE(RunUntil([] { return orbeat::LatencySceneManager::Ins()->CheckCount() == 16; }, 60 * 15));
+    const float measured = orbeat::SettingManager::Ins()->UserSetting().latency;
+    EXPECT_NEAR(measured, 0.04f, 1.0f / 60.0f);
+    Frames(100);
+    ASSERT_TRUE(PressAndRunUntil(KeyCode::Space, [] { return InScene(orbeat::WorldMapSceneBuilder::sceneName) && orbeat::WorldMapManager::Ins(); }, 10));
+    engine->RunFrame();
     EXPECT_EQ(Current(), Map().mapTileFrontLatency.Get());
+    EXPECT_EQ(ArrowAt(), "tutorial 0");
+    EXPECT_TRUE(orbeat::HasFlag(orbeat::UserDataManager::Ins()->GameProgress(), orbeat::GameProgress::Latency));
 }
 
 } // namespace

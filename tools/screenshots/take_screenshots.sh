@@ -5,7 +5,7 @@
 # builds, with its prompt and with the camera half-way down to the map, the hub once past the title, the
 # first world's gates and headstones, the character board, the map after a play and the guide's arrow at
 # the screen's bottom edge; the settings screen's three tabs with the selector on a row, and the first of
-# them in portrait.
+# them in portrait; of the latency test its start, half-way, a success and a failure.
 #
 # usage: tools/screenshots/take_screenshots.sh [ORBEAT] [OUT_DIR]
 #   ORBEAT   a built orbeat (default: build/release/src/orbeat, as ./run builds it). It needs the songs of
@@ -126,6 +126,16 @@ printf 'scene WorldMapScene\n%s\n+1 right\n+0.3 right\n+0.3 right\n+0.3 down\n+0
 # Tutorial 1 auto-played, the result left by a press, and the map again in front of its gate.
 printf 'scene PlayScene\nreal 50 space\n' > "$work/after-play.txt"
 
+# The latency test: a press at 1 s starts the song, then presses on the beats (0.6 / 0.92 s) about 40 ms
+# late: steady ones to success, eight of them to half-way, scattered ones to failure.
+latency_presses() { # count, scatter in seconds
+    awk -v n="$1" -v scatter="$2" 'BEGIN { srand(3); print "real 1 space"
+        for (k = 1; k <= n; ++k) printf "%.4f space\n", k * 0.6 / 0.92 + 0.04 + (rand() - 0.5) * 2 * scatter }'
+}
+latency_presses 8 0.008 > "$work/latency-half.txt"
+latency_presses 16 0.008 > "$work/latency-success.txt"
+latency_presses 16 0.12 > "$work/latency-failure.txt"
+
 for language in english korean; do
     # Stage 12 has corners with monsters from its first notes; without presses the fourth miss loses it.
     shot "$language" 1-ready 1.7 --play stage:12
@@ -152,5 +162,11 @@ for language in english korean; do
     shot "$language" 19-settings-display 17 --inputs "$work/settings-display.txt"
     shot "$language" 20-settings-system 17 --inputs "$work/settings-system.txt"
     shot "$language" 21-settings-portrait 16 --window 720x1280 --inputs "$work/settings-general.txt"
+    # The latency test waiting for its first press, half-way with its stop lines, measured (the character
+    # turned to the camera) and failed (the stone fading under the character).
+    shot "$language" 22-latency-start 3 --latency-test
+    shot "$language" 23-latency-half 7.9 --latency-test --inputs "$work/latency-half.txt"
+    shot "$language" 24-latency-success 14 --latency-test --inputs "$work/latency-success.txt"
+    shot "$language" 25-latency-failure 12.5 --latency-test --inputs "$work/latency-failure.txt"
 done
 echo "done: $out"
