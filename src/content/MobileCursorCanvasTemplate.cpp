@@ -2,7 +2,7 @@
 
 #include "content/ArrowSprites.h"
 #include "content/UISprites.h"
-#include "persistence/MobileCursor.h"
+#include "world/MobileCursor.h"
 #include "world/WorldMapUIManager.h"
 
 #include "engine/Button.h"

@@ -3,9 +3,9 @@
 #include "content/ArrowSprites.h"
 #include "content/CanvasNodes.h"
 #include "content/UISprites.h"
-#include "persistence/OptionBox.h"
+#include "settings/OptionBox.h"
 #include "persistence/SettingManager.h"
-#include "persistence/SettingUIManager.h"
+#include "settings/SettingUIManager.h"
 #include "persistence/TextChanger.h"
 #include "persistence/TextFormat.h"
 

@@ -57,9 +57,6 @@ void LatencySceneManager::Awake() {
     UIManager::latencyScene.resetToReadyState = [] {
         if (LatencySceneManager* test = Ins()) test->ResetToReadyState();
     };
-    UIManager::latencyScene.setCameraZoom = [] {
-        if (LatencySceneManager* test = Ins()) test->SetCameraZoom();
-    };
 }
 
 void LatencySceneManager::OnDestroy() { Unregister(); }

@@ -44,7 +44,6 @@ public:
     struct LatencySceneLink {
         std::function<bool()> isPresent;         // the latency test exists in the current scene
         std::function<void()> resetToReadyState; // restarts the latency test
-        std::function<void()> setCameraZoom;     // puts its camera at the zoom of the settings
     };
     struct SettingScreenLink {
         std::function<bool()> isShown;     // the settings screen is open

@@ -1,6 +1,7 @@
 #include "latency/LatencyFixture.h"
 
 #include "core/ResourceManager.h"
+#include "settings/SettingUIManager.h"
 #include "ui/UIManager.h"
 
 #include "engine/MeshRenderer.h"
@@ -221,8 +222,8 @@ TEST_F(LatencyTest, RetryFromThePauseMenuStartsTheTestOver) {
     EXPECT_EQ(GuideArgs(), std::vector<std::string>{"-10"});
 }
 
-// The settings screen's zoom reaches the test's camera through the overlay; once the success camera move
-// has begun the zoom waits for the next test.
+// The settings screen's zoom reaches the test's camera; once the success camera move has begun the zoom
+// waits for the next test.
 TEST_F(LatencyTest, TheZoomSettingPlacesTheCamera) {
     orbeat::SettingData settings;
     settings.zoom = orbeat::Zoom::Out;
@@ -230,14 +231,18 @@ TEST_F(LatencyTest, TheZoomSettingPlacesTheCamera) {
     Load();
     EXPECT_EQ(Test().cameraTrans->LocalPosition(), engine::Vector3(0.0f, 6.3f, -3.6f));
     orbeat::SettingManager::Ins()->SetOptionIndex(orbeat::OptionItem::Zoom, true);
-    ASSERT_TRUE(orbeat::UIManager::latencyScene.setCameraZoom);
-    orbeat::UIManager::latencyScene.setCameraZoom();
+    const auto zoomChange = [] {
+        orbeat::SettingUIManager* screen = orbeat::SettingUIManager::Ins(); // opens the screen
+        screen->OnZoomChange();
+        screen->Hide();
+    };
+    zoomChange();
     EXPECT_EQ(Test().cameraTrans->LocalPosition(), engine::Vector3(0.0f, 4.5f, -2.25f));
     StartTest();
     PressBeats(std::vector<double>(16, 0.0));
     // The success view: the normal zoom's place lowered by 4.5, whatever the zoom.
     EXPECT_TRUE(RunUntil([] { return CameraNear({0.0f, 1.0f, -3.0f}); }, 300));
-    orbeat::UIManager::latencyScene.setCameraZoom();
+    zoomChange();
     EXPECT_TRUE(CameraNear({0.0f, 1.0f, -3.0f}));
 }
 

@@ -1,6 +1,6 @@
 #include "OverlayFixture.h"
 
-#include "persistence/MobileCursor.h"
+#include "world/MobileCursor.h"
 
 #include "engine/CanvasOrder.h"
 #include "engine/Input.h"

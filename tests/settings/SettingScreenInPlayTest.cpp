@@ -1,7 +1,7 @@
 #include "playflow/PlayFlowFixture.h"
 
 #include "music/MusicManager.h"
-#include "persistence/SettingUIManager.h"
+#include "settings/SettingUIManager.h"
 #include "persistence/TextChanger.h"
 #include "ui/PauseUI.h"
 #include "ui/PlayInfoBox.h"

@@ -1,7 +1,7 @@
 #include "world/WorldMapFixture.h"
 
-#include "persistence/OptionBox.h"
-#include "persistence/SettingUIManager.h"
+#include "settings/OptionBox.h"
+#include "settings/SettingUIManager.h"
 #include "persistence/TextChanger.h"
 
 #include "engine/Application.h"

@@ -1,8 +1,8 @@
-#include "persistence/OptionBox.h"
+#include "settings/OptionBox.h"
 
 #include "core/ResourceManager.h"
 #include "persistence/SettingManager.h"
-#include "persistence/SettingUIManager.h"
+#include "settings/SettingUIManager.h"
 #include "persistence/TextChanger.h"
 #include "persistence/TextFormat.h"
 

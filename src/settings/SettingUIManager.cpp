@@ -1,11 +1,12 @@
-#include "persistence/SettingUIManager.h"
+#include "settings/SettingUIManager.h"
 
 #include "chart/StageInfo.h"
 #include "core/Common.h"
 #include "core/InputManager.h"
 #include "core/ResourceManager.h"
+#include "latency/LatencySceneManager.h"
 #include "music/MusicManager.h"
-#include "persistence/OptionBox.h"
+#include "settings/OptionBox.h"
 #include "persistence/SettingManager.h"
 #include "persistence/TextChanger.h"
 #include "persistence/TextFormat.h"
@@ -286,6 +287,7 @@ void SettingUIManager::SettingMusicVolumeChange() { ApplyMusicVolume(); }
 void SettingUIManager::OnZoomChange() {
     if (WorldMapManager* map = WorldMapManager::Ins()) map->SetCameraZoom();
     else if (Composer* judge = Composer::Ins()) judge->SetCameraZoom();
+    else if (LatencySceneManager* test = LatencySceneManager::Ins()) test->SetCameraZoom();
 }
 
 void SettingUIManager::ResApplyBoxColorChange(bool isActivate) {

@@ -1,4 +1,4 @@
-#include "persistence/MobileCursor.h"
+#include "world/MobileCursor.h"
 
 #include "world/WorldMapManager.h"
 
