@@ -124,6 +124,20 @@ TEST_F(SettingScreenInPlayTest, TheLanguageAndTheCameraChangeThePlayAtOnce) {
     EXPECT_FLOAT_EQ(camera.z, -3.6f);
 }
 
+// The hidden codes belong to the world map: in a play they do nothing and play no sound.
+TEST_F(SettingScreenInPlayTest, HiddenCodesDoNothingInAPlay) {
+    StartedPlay();
+    OpenSettingsFromThePauseMenu();
+    SettingUIManager* screen = SettingUIManager::Ins();
+    for (const auto& code : SettingUIManager::secretCodes)
+        for (const int number : code) screen->OnHiddenButtonClick(number);
+    EXPECT_FALSE(Store().IsFOS());
+    EXPECT_FALSE(Store().IsFOC());
+    EXPECT_FALSE(orbeat::StageInfo::Ins()->IsAutoPlay());
+    const auto& played = backend.VirtualAudio().OneShots();
+    EXPECT_EQ(std::count_if(played.begin(), played.end(), [](const auto& shot) { return shot.clipName == "SFX/Secret"; }), 0);
+}
+
 // A retry plays with what the stores hold then, not with what they held when the scene started.
 TEST_F(SettingScreenInPlayTest, ARetryReadsTheProgressAndTheSettingsAsTheyAreThen) {
     StartedPlay();
