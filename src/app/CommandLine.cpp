@@ -115,6 +115,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
             options.songSpeed = *speed;
         } else if (argument == "--autoplay") {
             options.autoPlay = true;
+        } else if (argument == "--ending") {
+            options.ending = true;
         } else if (argument == "--inputs") {
             if (!value(options.inputsFile) || options.inputsFile.empty()) return {std::nullopt, "--inputs needs a file"};
         } else if (argument == "--result-json") {
@@ -133,6 +135,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         return {std::nullopt, "--screenshot-at needs --screenshot"};
     if (options.windowWidth > 0 && options.headless) return {std::nullopt, "--window sizes the window: leave out --headless"};
     if (options.play && options.demo) return {std::nullopt, "--play and --demo cannot go together"};
+    if (options.ending && (options.play || options.demo))
+        return {std::nullopt, "--ending starts in the ending: leave out --play and --demo"};
     return {options, {}};
 }
 
@@ -150,6 +154,7 @@ std::string CommandLine::Usage() {
            "  --play TRACK         start straight in a play: stage:N (0-49), tutorial:N (0-4) or special:0\n"
            "  --speed S            song speed of that play in tenths of normal speed (10 = normal)\n"
            "  --autoplay           the play plays itself; nothing is saved\n"
+           "  --ending             start straight in the ending show, as from its gate on the world map\n"
            "  --inputs FILE        press keys from a script, one \"<time> <key>\" a line (# starts a comment);\n"
            "                       \"scene NAME\" starts the presses of the next load of that scene (WorldMapScene,\n"
            "                       PlayScene, LatencyScene, EndingScene); lines before the first one belong to the\n"

@@ -28,6 +28,8 @@ struct CommandLineOptions {
     int playTrackNumber = 0;
     int songSpeed = 10;         // tenths of normal speed
     bool autoPlay = false;
+    // Straight into the ending show, as if its gate had been taken.
+    bool ending = false;
     std::string inputsFile;     // a script of key presses for the whole run (InputsFile), either backend
     std::string resultJsonFile; // rewritten each time a play's result panel finishes its sequence
     bool exitAfterResult = false; // end the run after the first play's result

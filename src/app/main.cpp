@@ -1,10 +1,12 @@
 #include "app/CommandLine.h"
+#include "app/EndingLaunch.h"
 #include "app/InputsFile.h"
 #include "app/PlayLaunch.h"
 #include "app/ScriptedInputBackend.h"
 #include "app/SessionResults.h"
 
 #include "content/Content.h"
+#include "content/EndingSceneBuilder.h"
 #include "content/PlaySceneBuilder.h"
 #include "content/demo/DemoScene.h"
 #include "core/Common.h"
@@ -25,6 +27,7 @@ namespace {
 std::string FirstScene(const orbeat::CommandLineOptions& options) {
     if (options.demo) return orbeat::DemoScene::Name;
     if (options.play) return orbeat::PlaySceneBuilder::sceneName;
+    if (options.ending) return orbeat::EndingSceneBuilder::sceneName;
     return orbeat::Common::GetSceneName(orbeat::SceneType::WorldMap);
 }
 
@@ -32,6 +35,7 @@ std::string FirstScene(const orbeat::CommandLineOptions& options) {
 int RunGame(engine::Backend& backend, const orbeat::CommandLineOptions& options, int64_t frames) {
     engine::Engine engine(backend);
     if (options.play) orbeat::PlayLaunch::Prepare(options);
+    if (options.ending) orbeat::EndingLaunch::Prepare();
     if (!options.demo) orbeat::SessionResults::Prepare(options);
     engine.LoadSceneImmediately(FirstScene(options));
     engine.Run(frames);

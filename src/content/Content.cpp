@@ -2,6 +2,7 @@
 
 #include "content/BackgroundTemplates.h"
 #include "content/CharacterTemplates.h"
+#include "content/EndingSceneBuilder.h"
 #include "content/IntroTemplates.h"
 #include "content/MobileCursorCanvasTemplate.h"
 #include "content/MonsterTemplates.h"
@@ -30,6 +31,7 @@ void Content::RegisterAll() {
     TutorialArrow3DTemplate::Register();
     TutorialArrow2DTemplate::Register();
     WorldMapSceneBuilder::Register();
+    EndingSceneBuilder::Register();
 }
 
 } // namespace orbeat
