@@ -72,10 +72,13 @@ std::shared_ptr<engine::Mesh> EndingModels::Stage() {
         // The round stage: a crimson skirt under a wooden top with a gold rim, and two steps in front.
         const Vector3 centre{0.0f, 0.0f, danceRowZ};
         mesh.SetColor(crimson).SetPlacement(ModelParts::At(centre + Vector3(0.0f, -0.3f, 0.0f))).AddCylinder(stageRadius, 0.56f, 48);
-        mesh.SetColor({0.5f, 0.3f, 0.2f}).SetPlacement(ModelParts::At(centre + Vector3(0.0f, -0.02f, 0.0f)));
+        mesh.SetColor({0.34f, 0.17f, 0.16f}).SetPlacement(ModelParts::At(centre + Vector3(0.0f, -0.02f, 0.0f)));
         mesh.AddCylinder(stageRadius - 0.1f, 0.04f, 48);
-        mesh.SetColor({0.36f, 0.2f, 0.14f}).SetPlacement(ModelParts::At(centre + Vector3(0.0f, -0.0f, 0.0f)));
-        mesh.AddTorus(1.4f, 0.03f, 40, 4);
+        // Inlaid in the floor: a pale star under the dancers inside two gold rings.
+        mesh.SetColor({0.52f, 0.3f, 0.24f}).SetPlacement(ModelParts::At(centre + Vector3(0.0f, 0.0f, 0.0f), {90.0f, 0.0f, 0.0f}, {2.1f, 2.1f, 1.0f}));
+        mesh.AddExtrusion(StarOutline(), 0.01f);
+        for (const float ring : {2.4f, 3.7f})
+            mesh.SetColor(gold).SetPlacement(ModelParts::At(centre, {}, {1.0f, 0.3f, 1.0f})).AddTorus(ring, 0.04f, 56, 4);
         mesh.SetColor(gold).SetPlacement(ModelParts::At(centre + Vector3(0.0f, -0.04f, 0.0f))).AddTorus(stageRadius, 0.06f, 64, 6);
         for (int step = 0; step < 2; ++step) {
             const float s = static_cast<float>(step);
@@ -169,14 +172,14 @@ std::shared_ptr<engine::Mesh> EndingModels::Lights() {
 std::shared_ptr<engine::Mesh> EndingModels::Beams() {
     return MeshCache::Get("EndingBeams", [] {
         MeshBuilder mesh(engine::Shading::Flat);
-        // One warm beam from above the audience onto each dancer's place, two coloured ones crossing from
-        // the wings onto the riser.
+        // One warm beam from the lights over the stage's front onto each dancer's place, two coloured ones
+        // crossing from the wings onto the riser.
         for (int i = 0; i < 4; ++i) {
             const float x = -1.65f + 1.1f * static_cast<float>(i);
-            AddBeam(mesh, {x * 1.6f, 9.0f, -1.5f}, {x, 0.0f, danceRowZ}, 0.75f, {1.0f, 0.93f, 0.72f, 0.1f});
+            AddBeam(mesh, {x * 1.4f, 8.5f, 0.8f}, {x, 0.0f, danceRowZ}, 0.6f, {1.0f, 0.93f, 0.72f, 0.08f});
         }
-        AddBeam(mesh, {-8.0f, 9.5f, 4.0f}, {2.2f, riserTop, riserFront + 0.8f}, 1.2f, {1.0f, 0.55f, 0.85f, 0.08f});
-        AddBeam(mesh, {8.0f, 9.5f, 4.0f}, {-2.2f, riserTop, riserFront + 0.8f}, 1.2f, {0.55f, 0.85f, 1.0f, 0.08f});
+        AddBeam(mesh, {-8.0f, 9.5f, 4.0f}, {2.2f, riserTop, riserFront + 0.8f}, 0.7f, {1.0f, 0.5f, 0.85f, 0.08f});
+        AddBeam(mesh, {8.0f, 9.5f, 4.0f}, {-2.2f, riserTop, riserFront + 0.8f}, 0.7f, {0.5f, 0.85f, 1.0f, 0.08f});
         return mesh.Build("EndingBeams");
     });
 }

@@ -136,8 +136,8 @@ void BuildCamera(EndingSceneManager& manager) {
     manager.cameraTrans = node->GetTransform();
     // Framing 0: the whole stage from the audience, with room above for the monsters' fall; framing 1: in
     // among the front rows, a little from the left, the dancers large and the riser behind them.
-    manager.cameraPositions = {{0.0f, 2.5f, -4.6f}, {-1.1f, 1.45f, -0.6f}};
-    manager.cameraEulerAngles = {{9.0f, 0.0f, 0.0f}, {5.0f, 12.0f, 0.0f}};
+    manager.cameraPositions = {{0.0f, 2.0f, -2.6f}, {-1.1f, 1.45f, -0.6f}};
+    manager.cameraEulerAngles = {{4.0f, 0.0f, 0.0f}, {5.0f, 12.0f, 0.0f}};
 }
 
 void BuildCanvas(EndingSceneManager& manager) {
@@ -145,6 +145,12 @@ void BuildCanvas(EndingSceneManager& manager) {
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SetReferenceResolution({1920.0f, 1080.0f});
     canvas->SetMatchMode(engine::Canvas::ScreenMatchMode::Expand);
+
+    // A soft darkening toward the screen's edges, under the texts, so that they read over the lights.
+    GameObject* shade = GameObject::Create("EdgeShade", canvasObject);
+    auto* shadeRect = shade->AddComponent<engine::RectTransform>();
+    shadeRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    AddImage(shade, {0.0f, 0.0f, 0.05f, 0.55f}, UISprites::Vignette(), false);
 
     struct Line {
         Vector2 anchor;

@@ -4,7 +4,7 @@
 # panel with the heart-rate row and the pause menu; of the world map the title of the run's first map as it
 # builds, with its prompt and with the camera half-way down to the map, the hub once past the title, the
 # first world's gates and headstones, the character board, the map after a play and the guide's arrow at
-# the screen's bottom edge.
+# the screen's bottom edge; of the ending show a few beats after each of its beats 0, 64, 128, 240 and 256.
 #
 # usage: tools/screenshots/take_screenshots.sh [ORBEAT] [OUT_DIR]
 #   ORBEAT   a built orbeat (default: build/release/src/orbeat, as ./run builds it). It needs the songs of
@@ -113,6 +113,10 @@ printf 'scene WorldMapScene\n%s\n+3 right\n+0.6 right\n+0.6 right\n+0.6 right\n+
 # Tutorial 1 auto-played, the result left by a press, and the map again in front of its gate.
 printf 'scene PlayScene\nreal 50 space\n' > "$work/after-play.txt"
 
+# Seconds after the start at which the ending show has reached beat $1: the song starts half a second after
+# it has loaded (about a second), and its beats are heard the latency setting (0.15 s) after they play.
+ending_beat() { awk -v b="$1" 'BEGIN { printf "%.2f", 1.65 + b * 0.618556 }'; }
+
 for language in english korean; do
     # Stage 12 has corners with monsters from its first notes; without presses the fourth miss loses it.
     shot "$language" 1-ready 1.7 --play stage:12
@@ -135,5 +139,13 @@ for language in english korean; do
     PROGRESS="$work/progress.json" shot "$language" 10-map-board 13 --inputs "$work/to-board.txt"
     shot "$language" 11-map-after-play 54 --play tutorial:0 --autoplay --inputs "$work/after-play.txt"
     PROGRESS="$work/first-tutorial.json" shot "$language" 17-guide-down 18 --inputs "$work/up-the-bridge.txt"
+    # The ending: the small dance, the first text in with the camera close, the thanks, the texts fading as
+    # the monsters come down (and in view), the monsters dancing under the second burst of confetti.
+    shot "$language" 18-ending-beat0 "$(ending_beat 2)" --ending
+    shot "$language" 19-ending-beat64 "$(ending_beat 71)" --ending
+    shot "$language" 20-ending-beat128 "$(ending_beat 135)" --ending
+    shot "$language" 21-ending-beat240 "$(ending_beat 243)" --ending
+    shot "$language" 22-ending-beat240-monsters "$(ending_beat 253)" --ending
+    shot "$language" 23-ending-beat256 "$(ending_beat 258)" --ending
 done
 echo "done: $out"
