@@ -145,7 +145,7 @@ for language in english korean; do
     shot "$language" 19-ending-beat64 "$(ending_beat 71)" --ending
     shot "$language" 20-ending-beat128 "$(ending_beat 135)" --ending
     shot "$language" 21-ending-beat240 "$(ending_beat 243)" --ending
-    shot "$language" 22-ending-beat240-monsters "$(ending_beat 253)" --ending
+    shot "$language" 22-ending-beat240-monsters "$(ending_beat 254)" --ending
     shot "$language" 23-ending-beat256 "$(ending_beat 258)" --ending
 done
 echo "done: $out"
