@@ -92,7 +92,11 @@ engine::Routine EndingSceneManager::StartMusic() {
     MusicManager* music = MusicManager::Ins();
     co_await engine::WaitUntil{[music] { return music->IsAudioLoaded() || music->IsLoadFailed(); }};
     if (music->IsLoadFailed()) {
-        std::fprintf(stderr, "orbeat: the ending's song cannot be decoded\n");
+        try {
+            music->ThrowIfLoadFailed();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "orbeat: the ending's song cannot play: %s\n", error.what());
+        }
         co_return;
     }
     co_await engine::WaitForSeconds{0.5f};
@@ -118,7 +122,7 @@ void EndingSceneManager::OnBeatImpulseEvent() {
     case 56: TurnCharacters(180.0f, false, 1.1428572f); break;
     case 64:
         PlayParticles(false);
-        TextFadeOn(0);
+        FadeInText(0);
         CameraMove(1);
         TriggerAll(characterAnimators, sv::danceTrigger);
         break;
@@ -126,9 +130,9 @@ void EndingSceneManager::OnBeatImpulseEvent() {
     case 126:
     case 158:
     case 190: TurnCharacters(90.0f, true, 1.0f); break;
-    case 96: TextFadeOn(1); break;
-    case 128: TextFadeOn(2); break;
-    case 160: TextFadeOn(3); break;
+    case 96: FadeInText(1); break;
+    case 128: FadeInText(2); break;
+    case 160: FadeInText(3); break;
     case 220:
         for (const auto& animator : characterAnimators) {
             if (!animator) continue;
@@ -142,7 +146,7 @@ void EndingSceneManager::OnBeatImpulseEvent() {
         break;
     case 240:
         for (const auto& text : texts)
-            if (text) StartRoutine(TextFade(text, false));
+            if (text) StartRoutine(TextFadeOff(text));
         MoveMonsters(Vector3::Down());
         break;
     case 252: TurnCharacters(180.0f, true, 1.0f); break;
@@ -189,9 +193,9 @@ void EndingSceneManager::CameraMove(int index) {
     cameraMove = StartRoutine(CameraMoveRoutine(index));
 }
 
-void EndingSceneManager::TextFadeOn(int index) {
+void EndingSceneManager::FadeInText(int index) {
     if (Common::ArrayIndexValidCheck(index, texts) && texts[static_cast<size_t>(index)])
-        StartRoutine(TextFade(texts[static_cast<size_t>(index)], true));
+        StartRoutine(TextFadeOn(texts[static_cast<size_t>(index)]));
 }
 
 void EndingSceneManager::MoveMonsters(Vector3 axis) {

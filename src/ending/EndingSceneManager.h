@@ -11,6 +11,7 @@
 #include "engine/Vector3.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orbeat {
@@ -78,13 +79,15 @@ private:
     engine::Routine PositionChange(engine::Ref<engine::Transform> trans, engine::Vector3 axis, float moveDistance);
     // Glides the camera to framing index; a new glide replaces the one running.
     engine::Routine CameraMoveRoutine(int index);
-    // Fades text in (or out) over 4 s of scaled time.
+    // Fade text in (or out) over 4 s of scaled time, white all the while.
+    engine::Routine TextFadeOn(engine::Ref<TextChanger> text) { return TextFade(std::move(text), true); }
+    engine::Routine TextFadeOff(engine::Ref<TextChanger> text) { return TextFade(std::move(text), false); }
     engine::Routine TextFade(engine::Ref<TextChanger> text, bool isFadeIn);
 
     void TurnCharacters(float angle, bool isReverse, float speedChangeFactor);
     void TriggerAll(const std::vector<engine::Ref<engine::Animator>>& animators, const std::string& trigger);
     void CameraMove(int index);
-    void TextFadeOn(int index);
+    void FadeInText(int index);
     void MoveMonsters(engine::Vector3 axis);
     void PlayParticles(bool reset);
 

@@ -249,3 +249,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace ending
+
+namespace ending {
+namespace {
+
+// A song that cannot be decoded, found so at once or only once its loading has run a while.
+class BrokenSongTest : public EndingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BrokenSongTest, WithoutItsSongTheShowStandsStillAndEscapeStillLeadsHome) {
+    const bool failsWhileLoading = GetParam();
+    const auto song = engine::AudioClip::Pending("Ending");
+    if (!failsWhileLoading) song->Fail("not an audio file");
+    engine::Resources::AddAudioClip(orbeat::EndingSceneBuilder::songPath, song);
+    Enter();
+    Frames(30);
+    if (failsWhileLoading) song->Fail("not an audio file");
+    Frames(60 * 3);
+    EXPECT_EQ(Show().BeatCount(), 0);
+    EXPECT_FALSE(Music().IsPlaying());
+    EXPECT_TRUE(CameraAt(0));
+    backend.Script().KeyAtFrame(backend.FramesDrawn() + 1, engine::KeyCode::Escape);
+    EXPECT_TRUE(RunUntil([] { return InScene("WorldMapScene"); }, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, BrokenSongTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "FailsWhileLoading" : "DamagedFromTheStart"; });
+
+} // namespace
+} // namespace ending
