@@ -7,19 +7,18 @@
 #include "engine/Mathf.h"
 #include "engine/Matrix4x4.h"
 #include "engine/MeshBuilder.h"
-#include "engine/Quaternion.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orbeat {
 
 using engine::Color;
 using engine::MeshBuilder;
-using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -52,14 +51,6 @@ std::vector<Vector2> StarOutline() {
 float Scatter(uint32_t& state) {
     state = state * 1664525u + 1013904223u;
     return static_cast<float>(state >> 8) / 16777215.0f;
-}
-
-// A cone of light from apex down to the centre of its pool at base.
-void AddBeam(MeshBuilder& mesh, Vector3 apex, Vector3 base, float poolRadius, Color color) {
-    const Vector3 along = apex - base;
-    const Quaternion turn = Quaternion::FromToRotation(Vector3::Up(), along.Normalized());
-    mesh.SetColor(color).SetPlacement(engine::Matrix4x4::TRS((apex + base) * 0.5f, turn, Vector3::One()));
-    mesh.AddCone(poolRadius, along.Magnitude(), 24);
 }
 
 } // namespace
@@ -114,8 +105,8 @@ std::shared_ptr<engine::Mesh> EndingModels::Stage() {
     });
 }
 
-std::shared_ptr<engine::Mesh> EndingModels::Lights() {
-    return MeshCache::Get("EndingLights", [] {
+std::shared_ptr<engine::Mesh> EndingModels::Bulbs() {
+    return MeshCache::Get("EndingBulbs", [] {
         MeshBuilder mesh(engine::Shading::Flat);
         // Bulbs round the stage's rim and along the riser's edge.
         for (int i = 0; i < 44; ++i) {
@@ -141,6 +132,13 @@ std::shared_ptr<engine::Mesh> EndingModels::Lights() {
             mesh.SetColor(cyan).SetPlacement(ModelParts::At(archCentre + Vector3(4.9f * std::cos(angle), 4.9f * std::sin(angle), 0.0f)));
             mesh.AddSphere(0.08f, 8, 6);
         }
+        return mesh.Build("EndingBulbs");
+    });
+}
+
+std::shared_ptr<engine::Mesh> EndingModels::Stars() {
+    return MeshCache::Get("EndingStars", [] {
+        MeshBuilder mesh(engine::Shading::Flat);
         // The big star at the top of the arch, with a ring of small ones.
         mesh.SetColor(gold).SetPlacement(ModelParts::At(archCentre + Vector3(0.0f, 3.5f, -0.1f), {}, {1.1f, 1.1f, 1.0f}));
         mesh.AddExtrusion(StarOutline(), 0.12f);
@@ -165,22 +163,33 @@ std::shared_ptr<engine::Mesh> EndingModels::Lights() {
             mesh.SetColor(i % 5 == 0 ? Color{1.0f, 0.9f, 0.65f} : Color{0.9f, 0.92f, 1.0f});
             mesh.SetPlacement(ModelParts::At(at, {}, {size, size, size})).AddSphere(1.0f, 4, 2);
         }
-        return mesh.Build("EndingLights");
+        return mesh.Build("EndingStars");
     });
 }
 
-std::shared_ptr<engine::Mesh> EndingModels::Beams() {
-    return MeshCache::Get("EndingBeams", [] {
-        MeshBuilder mesh(engine::Shading::Flat);
-        // One warm beam from the lights over the stage's front onto each dancer's place, two coloured ones
-        // crossing from the wings onto the riser.
+const std::vector<EndingModels::Beam>& EndingModels::Beams() {
+    static const std::vector<Beam> beams = [] {
+        std::vector<Beam> list;
         for (int i = 0; i < 4; ++i) {
             const float x = -1.65f + 1.1f * static_cast<float>(i);
-            AddBeam(mesh, {x * 1.4f, 8.5f, 0.8f}, {x, 0.0f, danceRowZ}, 0.6f, {1.0f, 0.93f, 0.72f, 0.08f});
+            list.push_back({{x * 1.4f, 8.5f, 0.8f}, {x, 0.0f, danceRowZ}, 0.6f, {1.0f, 0.93f, 0.72f, 0.08f}});
         }
-        AddBeam(mesh, {-8.0f, 9.5f, 4.0f}, {2.2f, riserTop, riserFront + 0.8f}, 0.7f, {1.0f, 0.5f, 0.85f, 0.08f});
-        AddBeam(mesh, {8.0f, 9.5f, 4.0f}, {-2.2f, riserTop, riserFront + 0.8f}, 0.7f, {0.5f, 0.85f, 1.0f, 0.08f});
-        return mesh.Build("EndingBeams");
+        list.push_back({{-8.0f, 9.5f, 4.0f}, {2.2f, riserTop, riserFront + 0.8f}, 0.7f, {1.0f, 0.5f, 0.85f, 0.08f}});
+        list.push_back({{8.0f, 9.5f, 4.0f}, {-2.2f, riserTop, riserFront + 0.8f}, 0.7f, {0.5f, 0.85f, 1.0f, 0.08f}});
+        return list;
+    }();
+    return beams;
+}
+
+std::shared_ptr<engine::Mesh> EndingModels::BeamCone(int index) {
+    const Beam& beam = Beams().at(static_cast<size_t>(index));
+    return MeshCache::Get("EndingBeam" + std::to_string(index), [&beam] {
+        const float length = (beam.lamp - beam.pool).Magnitude();
+        MeshBuilder mesh(engine::Shading::Flat);
+        // The cone's apex (its top) at the lamp.
+        mesh.SetColor(beam.color).SetPlacement(ModelParts::At({0.0f, -length * 0.5f, 0.0f}));
+        mesh.AddCone(beam.poolRadius, length, 24);
+        return mesh.Build("EndingBeam");
     });
 }
 
@@ -192,6 +201,15 @@ std::shared_ptr<engine::Material> EndingModels::LitMaterial() {
 std::shared_ptr<engine::Material> EndingModels::GlowMaterial() {
     static const auto material = [] {
         auto m = engine::Material::Create("EndingLights", Color::White());
+        m->SetLit(false);
+        return m;
+    }();
+    return material;
+}
+
+std::shared_ptr<engine::Material> EndingModels::BulbMaterial() {
+    static const auto material = [] {
+        auto m = engine::Material::Create("EndingBulbs", Color::White());
         m->SetLit(false);
         return m;
     }();

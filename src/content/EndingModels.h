@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/Color.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
+#include "engine/Vector3.h"
 
 #include <memory>
+#include <vector>
 
 namespace orbeat {
 
@@ -20,13 +23,28 @@ public:
 
     // Lit pieces: the stage with its steps, the riser, the backdrop wall and the curtains.
     static std::shared_ptr<engine::Mesh> Stage();
-    // Self-lit pieces: the bulbs, the arch of lights, the big star and the sky's stars.
-    static std::shared_ptr<engine::Mesh> Lights();
-    // The spotlights' beams, see-through.
-    static std::shared_ptr<engine::Mesh> Beams();
+    // Self-lit pieces: the bulbs round the stage, along the riser and in the arch (they flash on the beat).
+    static std::shared_ptr<engine::Mesh> Bulbs();
+    // Self-lit pieces that stay: the big star with its small ones, and the sky's stars.
+    static std::shared_ptr<engine::Mesh> Stars();
+
+    // A spotlight's beam: where its lamp hangs and the centre of the pool of light it throws.
+    struct Beam {
+        engine::Vector3 lamp;
+        engine::Vector3 pool;
+        float poolRadius;
+        engine::Color color;
+    };
+    // One beam onto each dancer's place from over the stage's front, two crossing from the wings onto the
+    // riser.
+    static const std::vector<Beam>& Beams();
+    // The see-through cone of beam index, hanging from its lamp at the origin down the −y axis.
+    static std::shared_ptr<engine::Mesh> BeamCone(int index);
 
     static std::shared_ptr<engine::Material> LitMaterial();
     static std::shared_ptr<engine::Material> GlowMaterial();
+    // The bulbs' own material, whose colour the light show pulses.
+    static std::shared_ptr<engine::Material> BulbMaterial();
     static std::shared_ptr<engine::Material> BeamMaterial();
 };
 

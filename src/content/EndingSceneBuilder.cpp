@@ -1,6 +1,7 @@
 #include "content/EndingSceneBuilder.h"
 
 #include "content/CharacterTemplates.h"
+#include "content/EndingLightShow.h"
 #include "content/EndingModels.h"
 #include "content/MonsterTemplates.h"
 #include "content/PathTemplates.h"
@@ -32,6 +33,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace orbeat {
 
@@ -77,8 +79,17 @@ engine::Image* AddImage(GameObject* object, Color color, std::shared_ptr<engine:
 
 void BuildHall() {
     Model("Stage", EndingModels::Stage(), EndingModels::LitMaterial());
-    Model("Lights", EndingModels::Lights(), EndingModels::GlowMaterial());
-    Model("Beams", EndingModels::Beams(), EndingModels::BeamMaterial());
+    Model("Stars", EndingModels::Stars(), EndingModels::GlowMaterial());
+    GameObject* bulbs = Model("Bulbs", EndingModels::Bulbs(), EndingModels::BulbMaterial());
+    auto* lightShow = bulbs->AddComponent<EndingLightShow>();
+    lightShow->bulbs = EndingModels::BulbMaterial();
+    const std::vector<EndingModels::Beam>& beams = EndingModels::Beams();
+    for (size_t i = 0; i < beams.size(); ++i) {
+        GameObject* lamp = Model("Beam" + std::to_string(i), EndingModels::BeamCone(static_cast<int>(i)), EndingModels::BeamMaterial());
+        lamp->GetTransform()->SetPosition(beams[i].lamp);
+        lamp->GetTransform()->SetRotation(Quaternion::FromToRotation(Vector3::Down(), (beams[i].pool - beams[i].lamp).Normalized()));
+        lightShow->beams.emplace_back(lamp->GetTransform());
+    }
 
     using engine::RenderSettings;
     // A night sky deepening from a warm glow at the horizon, the hall lit warm from the front and the

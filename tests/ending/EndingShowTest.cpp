@@ -1,6 +1,7 @@
 #include "ending/EndingFixture.h"
 
 #include "chart/StageInfo.h"
+#include "content/EndingModels.h"
 #include "content/TriggerMotionController.h"
 #include "core/StaticVariables.h"
 #include "ui/UIParticle.h"
@@ -247,11 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"AfterTheSongStartedAgain", 39, true, false}, LeaveCase{"ByTheBackButton", 10, false, true}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace ending
-
-namespace ending {
-namespace {
 
 // A song that cannot be decoded, found so at once or only once its loading has run a while.
 class BrokenSongTest : public EndingTest, public ::testing::WithParamInterface<bool> {};
@@ -274,6 +270,21 @@ TEST_P(BrokenSongTest, WithoutItsSongTheShowStandsStillAndEscapeStillLeadsHome) 
 
 INSTANTIATE_TEST_SUITE_P(Songs, BrokenSongTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "FailsWhileLoading" : "DamagedFromTheStart"; });
+
+
+TEST_F(EndingTest, TheBulbsFlashOnEveryBeatAndDimUntilTheNext) {
+    ShortSong(12);
+    Enter();
+    const auto bulbs = orbeat::EndingModels::BulbMaterial();
+    for (const int beat : {2, 3, 7}) {
+        SCOPED_TRACE("beat " + std::to_string(beat));
+        ASSERT_TRUE(RunToBeat(beat));
+        Frames(1);
+        EXPECT_GT(bulbs->GetColor().r, 0.95f);
+        Frames(30);
+        EXPECT_FLOAT_EQ(bulbs->GetColor().r, 0.7f);
+    }
+}
 
 } // namespace
 } // namespace ending
