@@ -117,6 +117,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
             options.songSpeed = *speed;
         } else if (argument == "--autoplay") {
             options.autoPlay = true;
+        } else if (argument == "--ending") {
+            options.ending = true;
         } else if (argument == "--inputs") {
             if (!value(options.inputsFile) || options.inputsFile.empty()) return {std::nullopt, "--inputs needs a file"};
         } else if (argument == "--result-json") {
@@ -137,6 +139,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
     if (options.play && options.demo) return {std::nullopt, "--play and --demo cannot go together"};
     if (options.latencyTest && (options.play || options.demo))
         return {std::nullopt, "--latency-test starts in the latency test: leave out --play and --demo"};
+    if (options.ending && (options.play || options.demo || options.latencyTest))
+        return {std::nullopt, "--ending starts in the ending: leave out --play, --demo and --latency-test"};
     return {options, {}};
 }
 
@@ -157,6 +161,7 @@ std::string CommandLine::Usage() {
            "  --autoplay           the play plays itself; nothing is saved\n"
            "  --latency-test       start straight in the latency test; the press after a measured result\n"
            "                       ends the run\n"
+           "  --ending             start straight in the ending show, as from its gate on the world map\n"
            "  --inputs FILE        press keys from a script, one \"<time> <key>\" a line (# starts a comment);\n"
            "                       \"scene NAME\" starts the presses of the next load of that scene (WorldMapScene,\n"
            "                       PlayScene, LatencyScene, EndingScene); lines before the first one belong to the\n"

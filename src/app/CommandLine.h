@@ -31,6 +31,8 @@ struct CommandLineOptions {
     // Straight into the latency test, as if its gate had been taken; a press after a measured result ends
     // the run.
     bool latencyTest = false;
+    // Straight into the ending show, as if its gate had been taken.
+    bool ending = false;
     std::string inputsFile;     // a script of key presses for the whole run (InputsFile), either backend
     std::string resultJsonFile; // rewritten each time a play's result panel finishes its sequence
     bool exitAfterResult = false; // end the run after the first play's result

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/EndingLaunch.h"
 #include "app/InputsFile.h"
 #include "app/LatencyLaunch.h"
 #include "app/PlayLaunch.h"
@@ -6,6 +7,7 @@
 #include "app/SessionResults.h"
 
 #include "content/Content.h"
+#include "content/EndingSceneBuilder.h"
 #include "content/LatencySceneBuilder.h"
 #include "content/PlaySceneBuilder.h"
 #include "content/demo/DemoScene.h"
@@ -28,6 +30,7 @@ std::string FirstScene(const orbeat::CommandLineOptions& options) {
     if (options.demo) return orbeat::DemoScene::Name;
     if (options.play) return orbeat::PlaySceneBuilder::sceneName;
     if (options.latencyTest) return orbeat::LatencySceneBuilder::sceneName;
+    if (options.ending) return orbeat::EndingSceneBuilder::sceneName;
     return orbeat::Common::GetSceneName(orbeat::SceneType::WorldMap);
 }
 
@@ -36,6 +39,7 @@ int RunGame(engine::Backend& backend, const orbeat::CommandLineOptions& options,
     engine::Engine engine(backend);
     if (options.play) orbeat::PlayLaunch::Prepare(options);
     if (options.latencyTest) orbeat::LatencyLaunch::Prepare();
+    if (options.ending) orbeat::EndingLaunch::Prepare();
     if (!options.demo) orbeat::SessionResults::Prepare(options);
     engine.LoadSceneImmediately(FirstScene(options));
     engine.Run(frames);

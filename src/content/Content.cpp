@@ -2,6 +2,7 @@
 
 #include "content/BackgroundTemplates.h"
 #include "content/CharacterTemplates.h"
+#include "content/EndingSceneBuilder.h"
 #include "content/IntroTemplates.h"
 #include "content/LatencySceneBuilder.h"
 #include "content/MobileCursorCanvasTemplate.h"
@@ -32,6 +33,7 @@ void Content::RegisterAll() {
     TutorialArrow2DTemplate::Register();
     WorldMapSceneBuilder::Register();
     LatencySceneBuilder::Register();
+    EndingSceneBuilder::Register();
 }
 
 } // namespace orbeat

@@ -219,8 +219,13 @@ void PlayUIManager::SuccessUIOn(int perfectCount, int lateCount, int earlyCount,
     const bool isPenalty = ApplyPenalty(stars, SettingManager::Ins()->UserSetting().monsterFreq, info.CornerRatioToTotal());
     isSuccess = true;
     isFinished = true;
-    if (!info.IsAutoPlay())
-        UserDataManager::Ins()->SetStageClearInfomation(stageNumber, stars, PlaySecondsSoFar(), info.songSpeed, trackType);
+    UserDataManager& store = *UserDataManager::Ins();
+    if (!info.IsAutoPlay()) store.SetStageClearInfomation(stageNumber, stars, PlaySecondsSoFar(), info.songSpeed, trackType);
+    // The choice of the next scene, and the ending after it, read the totals with this clear in them, also
+    // when the play was not entered from the world map (which counts them when it is created).
+    int green = 0;
+    int yellow = 0;
+    store.GetAllStarsCount(green, yellow);
     lastResult = {true, perfectCount, earlyCount, lateCount, tooEarlyCount, tooLateCount, stars, isPenalty,
                   Composer::Ins() ? Composer::Ins()->HeartCount() : 0, trackType, stageNumber, info.songSpeed};
     SuccessUI::Ins()->Play(perfectCount, lateCount, earlyCount, tooLateCount, tooEarlyCount, stars, isPenalty);

@@ -13,6 +13,7 @@ TEST(CommandLineTest, ScriptsAndResultFilesGoWithAnyGameRunButNotWithTheShowcase
         std::string error; // empty: accepted
     };
     const std::string notWithDemo = "--inputs, --result-json and --exit-after-result play the game: leave out --demo";
+    const std::string notInTheEnding = "--ending starts in the ending: leave out --play, --demo and --latency-test";
     const Case cases[] = {
         {{"--inputs", "session.txt", "--result-json", "result.json"}, ""},
         {{"--headless", "--exit-after-result"}, ""},
@@ -25,6 +26,10 @@ TEST(CommandLineTest, ScriptsAndResultFilesGoWithAnyGameRunButNotWithTheShowcase
         {{"--demo", "--inputs", "session.txt"}, notWithDemo},
         {{"--demo", "--result-json", "result.json"}, notWithDemo},
         {{"--demo", "--exit-after-result"}, notWithDemo},
+        {{"--ending", "--inputs", "show.txt", "--window", "720x1280"}, ""},
+        {{"--ending", "--play", "stage:3"}, notInTheEnding},
+        {{"--demo", "--ending"}, notInTheEnding},
+        {{"--latency-test", "--ending"}, notInTheEnding},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));

@@ -170,6 +170,35 @@ TEST(GameMusicTest, EndingRunsAtLeast360BeatsAt97) {
     EXPECT_GE(static_cast<double>(song.Frames()) / song.sampleRate, 360 * 0.618556);
 }
 
+// The ending's clock counts a quarter note every 618556 microseconds from the song's first sample: the
+// drums strike on every beat the show counts (0 to 349), and the rendered song has its attacks there.
+TEST(GameMusicTest, EndingBeatsLieWhereTheClockCountsThem) {
+    const MidiSong arrangement = MidiSong::Load(std::string(ORBEAT_ASSETS_DIR) + "/Songs/Ending.mid");
+    constexpr int showBeats = 350;
+    constexpr double beat = 0.618556;
+    std::vector<bool> struck(showBeats, false);
+    for (const songs::MidiEvent& e : arrangement.events)
+        if (e.IsNoteOn() && e.Channel() == 9 && e.tick % 960 == 0 && e.tick / 960 < showBeats) struck[static_cast<size_t>(e.tick / 960)] = true;
+    std::vector<double> expected;
+    for (int k = 0; k < showBeats; ++k) {
+        EXPECT_TRUE(struck[static_cast<size_t>(k)]) << "no drum on beat " << k;
+        expected.push_back(k * beat);
+    }
+    const AudioData song = AudioFile::Read(Generated + "/Music/Ending.ogg");
+    const std::vector<OnsetDetector::Onset> onsets = OnsetDetector::Find(song.Mono(), song.sampleRate, expected);
+    int found = 0;
+    double sum = 0;
+    for (const OnsetDetector::Onset& onset : onsets) {
+        if (!Found(onset)) continue;
+        ++found;
+        sum += std::fabs(onset.found - onset.expected);
+    }
+    std::printf("ending song: %.2f s, %d of %d beats found, mean offset %.3f ms\n",
+                static_cast<double>(song.Frames()) / song.sampleRate, found, showBeats, found ? sum / found * 1000 : 0.0);
+    EXPECT_GE(found, showBeats * 9 / 10);
+    EXPECT_LT(sum / std::max(found, 1), 0.003);
+}
+
 TEST(GameMusicTest, WorldMapMusicIsAWholeNumberOfBarsNear94) {
     const MidiSong arrangement = MidiSong::Load(std::string(ORBEAT_ASSETS_DIR) + "/Songs/WorldMap.mid");
     ASSERT_EQ(arrangement.tempos.size(), 1u);

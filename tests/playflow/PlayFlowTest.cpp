@@ -225,3 +225,43 @@ TEST_F(PlayFlowTest, MissingChartShowsAMessageAndLeaves) {
     Frames(60 * 3 + 5);
     EXPECT_TRUE(leftToWorldMap);
 }
+
+// A clear of stage 0 with five stars, the other 54 stage and tutorial slots as the case sets them; the play
+// is started straight (as --play does), without the world map that counts the stars when it is entered.
+struct NextSceneCase {
+    const char* name;
+    int clearedOthers; // of the 54 other slots, tutorials first
+    int starsOfOthers;
+    orbeat::GameProgress progress;
+    const char* nextScene;
+};
+
+class NextSceneAfterClearTest : public PlayFlowTest, public ::testing::WithParamInterface<NextSceneCase> {};
+
+TEST_P(NextSceneAfterClearTest, TheClearThatCompletesTheGreenOrTheYellowStarsLeadsToTheEnding) {
+    const NextSceneCase& c = GetParam();
+    for (int i = 0; i < c.clearedOthers; ++i) {
+        if (i < 5) Store().SetStageClearInfomation(i, c.starsOfOthers, 30.0f, 10, TrackType::Tutorial);
+        else Store().SetStageClearInfomation(i - 4, c.starsOfOthers, 30.0f, 10, TrackType::Stage);
+    }
+    Store().SetGameProgressIfNecessary(c.progress);
+    Select(TrackType::Stage, 0, Quarters());
+    PressAll();
+    StartPlay();
+    ASSERT_TRUE(RunUntilResult());
+    ASSERT_EQ(result->stars, 5);
+    backend.Script().KeyAtFrame(engine::Time::FrameCount() + 2, engine::KeyCode::Space);
+    Frames(5);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.nextScene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stars, NextSceneAfterClearTest,
+    ::testing::Values(
+        NextSceneCase{"TheLastGreenStar", 54, 1, orbeat::GameProgress::None, "EndingScene"},
+        NextSceneCase{"OneSlotStillEmpty", 53, 1, orbeat::GameProgress::None, "WorldMapScene"},
+        NextSceneCase{"TheLastYellowStarAfterTheGreenEnding", 54, 5, orbeat::GameProgress::GreenStarEnding, "EndingScene"},
+        NextSceneCase{"YellowStarsShortAfterTheGreenEnding", 54, 4, orbeat::GameProgress::GreenStarEnding, "WorldMapScene"},
+        NextSceneCase{"BothEndingsSeen", 54, 5, orbeat::GameProgress::GreenStarEnding | orbeat::GameProgress::YellowStarEnding,
+                      "WorldMapScene"}),
+    [](const ::testing::TestParamInfo<NextSceneCase>& info) { return std::string(info.param.name); });

@@ -5,7 +5,8 @@
 # builds, with its prompt and with the camera half-way down to the map, the hub once past the title, the
 # first world's gates and headstones, the character board, the map after a play and the guide's arrow at
 # the screen's bottom edge; the settings screen's three tabs with the selector on a row, and the first of
-# them in portrait; of the latency test its start, half-way, a success and a failure.
+# them in portrait; of the latency test its start, half-way, a success and a failure; of the ending show a
+# few beats after each of its beats 0, 64, 128, 240 and 256.
 #
 # usage: tools/screenshots/take_screenshots.sh [ORBEAT] [OUT_DIR]
 #   ORBEAT   a built orbeat (default: build/release/src/orbeat, as ./run builds it). It needs the songs of
@@ -135,6 +136,9 @@ latency_presses() { # count, scatter in seconds
 latency_presses 8 0.008 > "$work/latency-half.txt"
 latency_presses 16 0.008 > "$work/latency-success.txt"
 latency_presses 16 0.12 > "$work/latency-failure.txt"
+# Seconds after the start at which the ending show has reached beat $1: the song starts half a second after
+# it has loaded (about a second), and its beats are heard the latency setting (0.15 s) after they play.
+ending_beat() { awk -v b="$1" 'BEGIN { printf "%.2f", 1.65 + b * 0.618556 }'; }
 
 for language in english korean; do
     # Stage 12 has corners with monsters from its first notes; without presses the fourth miss loses it.
@@ -168,5 +172,13 @@ for language in english korean; do
     shot "$language" 23-latency-half 7.9 --latency-test --inputs "$work/latency-half.txt"
     shot "$language" 24-latency-success 14 --latency-test --inputs "$work/latency-success.txt"
     shot "$language" 25-latency-failure 12.5 --latency-test --inputs "$work/latency-failure.txt"
+    # The ending: the small dance, the first text in with the camera close, the thanks, the texts fading as
+    # the monsters come down (and in view), the monsters dancing under the second burst of confetti.
+    shot "$language" 26-ending-beat0 "$(ending_beat 2)" --ending
+    shot "$language" 27-ending-beat64 "$(ending_beat 71)" --ending
+    shot "$language" 28-ending-beat128 "$(ending_beat 135)" --ending
+    shot "$language" 29-ending-beat240 "$(ending_beat 243)" --ending
+    shot "$language" 30-ending-beat240-monsters "$(ending_beat 254)" --ending
+    shot "$language" 31-ending-beat256 "$(ending_beat 258)" --ending
 done
 echo "done: $out"
