@@ -103,6 +103,22 @@ TEST_F(SdlInputTest, KeysComeWithTheirTypedTextAndRepeatsAreNotPresses) {
     engine.RunFrame();
     EXPECT_FALSE(Input::AnyKeyDown());
     EXPECT_EQ(Input::InputString(), "");
+    // Holding space: its first key-down and character count, the repeats and the characters they type do not.
+    PushKey(SDLK_SPACE);
+    Push(text);
+    engine.RunFrame();
+    EXPECT_EQ(Input::InputString(), "a");
+    for (int i = 0; i < 3; ++i) {
+        PushKey(SDLK_SPACE, true);
+        Push(text);
+        engine.RunFrame();
+        EXPECT_FALSE(Input::AnyKeyDown());
+        EXPECT_EQ(Input::InputString(), "") << "repeat " << i;
+    }
+    PushKey(SDLK_a);
+    Push(text);
+    engine.RunFrame();
+    EXPECT_EQ(Input::InputString(), "a") << "a new key types again";
 }
 
 // Touches keep their phases: a finger that goes down and up between two frames is seen beginning, then

@@ -192,6 +192,8 @@ void SdlBackend::GatherInput(InputFrame& frame) {
             quitRequested = true;
             break;
         case SDL_KEYDOWN: {
+            // A key held down repeats its key-down and the character it types; neither is a press.
+            isRepeatTyping = event.key.repeat != 0;
             if (event.key.repeat) break;
             const KeyCode key = KeyFromSdl(event.key.keysym.sym);
             frame.keysDown.push_back({key, EventSeconds(event.key.timestamp)});
@@ -200,6 +202,10 @@ void SdlBackend::GatherInput(InputFrame& frame) {
             break;
         }
         case SDL_TEXTINPUT:
+            if (isRepeatTyping) {
+                isRepeatTyping = false;
+                break;
+            }
             frame.typedText += event.text.text;
             break;
         case SDL_MOUSEMOTION:

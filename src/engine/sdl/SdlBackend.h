@@ -90,6 +90,8 @@ private:
     std::string screenshotError;
     int drawableWidth = 0, drawableHeight = 0;
     int appliedSwapInterval = -2;
+    // The last key-down was a held key's repeat: the text it types next is no press either.
+    bool isRepeatTyping = false;
     int appliedScreenChanges = 0;
     Uint32 startTicks = 0;
     std::chrono::steady_clock::time_point firstFrameStart;
