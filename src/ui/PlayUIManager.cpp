@@ -228,7 +228,9 @@ void PlayUIManager::SuccessUIOn(int perfectCount, int lateCount, int earlyCount,
     store.GetAllStarsCount(green, yellow);
     lastResult = {true, perfectCount, earlyCount, lateCount, tooEarlyCount, tooLateCount, stars, isPenalty,
                   Composer::Ins() ? Composer::Ins()->HeartCount() : 0, trackType, stageNumber, info.songSpeed};
-    SuccessUI::Ins()->Play(perfectCount, lateCount, earlyCount, tooLateCount, tooEarlyCount, stars, isPenalty);
+    SuccessUI& panel = *SuccessUI::Ins();
+    panel.SetGoOnKey(NextSceneWhenSuccess() == SceneType::Ending ? goEndingKey : goHomeKey);
+    panel.Play(perfectCount, lateCount, earlyCount, tooLateCount, tooEarlyCount, stars, isPenalty);
     UIParticleSystem::Ins()->Play();
 }
 

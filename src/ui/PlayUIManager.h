@@ -65,6 +65,10 @@ public:
     // Retry in place: the path is generated anew and the song starts over.
     void ResetToReadyState();
 
+    // The success panel's hint to continue: to the world map, or to the ending that this clear has earned.
+    static constexpr const char* goHomeKey = "PL_GoHome";
+    static constexpr const char* goEndingKey = "PL_GoEnding";
+
     // Stars of a clear from its counts (misses = Too Late + Too Early) and the number of chart notes.
     static int StarsOf(int perfectCount, int tooLateCount, int tooEarlyCount, int noteCount);
     // Takes a star off (stars of at least 2 on a track with corners) with few monsters; true when it did.

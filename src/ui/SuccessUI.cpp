@@ -1,5 +1,7 @@
 #include "ui/SuccessUI.h"
 
+#include "persistence/TextChanger.h"
+
 #include "engine/ClipPlayer.h"
 #include "engine/Transform.h"
 
@@ -111,5 +113,10 @@ void SuccessUI::UnPause() {
 }
 
 bool SuccessUI::IsActive() const { return successUIPanel && successUIPanel->ActiveSelf(); }
+
+void SuccessUI::SetGoOnKey(const std::string& key) {
+    if (!goHomeTextObj) return;
+    if (auto* text = goHomeTextObj->GetComponentInChildren<TextChanger>(true)) text->TextChange(key);
+}
 
 } // namespace orbeat

@@ -7,6 +7,7 @@
 #include "engine/Texture2D.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orbeat {
@@ -42,6 +43,8 @@ public:
     void UnPause();
     // The panel is shown.
     bool IsActive() const;
+    // The text key of the hint to continue: where the press after the panel leads.
+    void SetGoOnKey(const std::string& key);
 
 protected:
     void Awake() override;

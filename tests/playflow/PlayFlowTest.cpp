@@ -250,6 +250,9 @@ TEST_P(NextSceneAfterClearTest, TheClearThatCompletesTheGreenOrTheYellowStarsLea
     StartPlay();
     ASSERT_TRUE(RunUntilResult());
     ASSERT_EQ(result->stars, 5);
+    const orbeat::TextChanger* hint = orbeat::SuccessUI::Ins()->goHomeTextObj->GetComponentInChildren<orbeat::TextChanger>(true);
+    EXPECT_EQ(hint->Key(), std::string(c.nextScene) == "EndingScene" ? "PL_GoEnding" : "PL_GoHome")
+        << "the hint says where the press leads";
     backend.Script().KeyAtFrame(engine::Time::FrameCount() + 2, engine::KeyCode::Space);
     Frames(5);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.nextScene);
