@@ -1,5 +1,6 @@
 #include "content/EndingSceneBuilder.h"
 
+#include "content/CanvasNodes.h"
 #include "content/CharacterTemplates.h"
 #include "content/EndingLightShow.h"
 #include "content/EndingModels.h"
@@ -57,24 +58,6 @@ GameObject* Model(const std::string& name, std::shared_ptr<engine::Mesh> mesh, s
     node->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
     node->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
     return node;
-}
-
-GameObject* UINode(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* object = GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-engine::Image* AddImage(GameObject* object, Color color, std::shared_ptr<engine::Texture2D> sprite, bool catchesPointer) {
-    auto* image = object->AddComponent<engine::Image>();
-    image->SetColor(color);
-    image->SetSprite(std::move(sprite));
-    image->SetRaycastTarget(catchesPointer);
-    return image;
 }
 
 void BuildHall() {
@@ -161,7 +144,7 @@ void BuildCanvas(EndingSceneManager& manager) {
     GameObject* shade = GameObject::Create("EdgeShade", canvasObject);
     auto* shadeRect = shade->AddComponent<engine::RectTransform>();
     shadeRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    AddImage(shade, {0.0f, 0.0f, 0.05f, 0.55f}, UISprites::Vignette(), false);
+    CanvasNodes::AddImage(shade, {0.0f, 0.0f, 0.05f, 0.55f}, UISprites::Vignette(), false);
 
     struct Line {
         Vector2 anchor;
@@ -176,7 +159,7 @@ void BuildCanvas(EndingSceneManager& manager) {
                            {{0.5f, 0.0f}, {0.0f, 200.0f}, {1700.0f, 80.0f}, 48.0f}};
     for (int i = 0; i < 4; ++i) {
         const Line& line = lines[i];
-        GameObject* object = UINode("Text" + std::to_string(i), canvasObject, line.anchor, line.position, line.size);
+        GameObject* object = CanvasNodes::Node("Text" + std::to_string(i), canvasObject, line.anchor, line.anchor, line.position, line.size);
         auto* label = object->AddComponent<engine::TextLabel>();
         label->SetFontSize(line.fontSize);
         label->SetAutoFit(true);
@@ -185,10 +168,10 @@ void BuildCanvas(EndingSceneManager& manager) {
         manager.texts.emplace_back(changer);
     }
 
-    GameObject* back = UINode("BackButton", canvasObject, {0.0f, 1.0f}, {28.0f, -28.0f}, {116.0f, 116.0f});
-    AddImage(back, {0.0f, 0.0f, 0.0f, 0.45f}, UISprites::Disc(), true);
-    GameObject* icon = UINode("Icon", back, {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
-    AddImage(icon, Color::White(), UISprites::HomeIcon(), false);
+    GameObject* back = CanvasNodes::Node("BackButton", canvasObject, {0.0f, 1.0f}, {0.0f, 1.0f}, {28.0f, -28.0f}, {116.0f, 116.0f});
+    CanvasNodes::AddImage(back, {0.0f, 0.0f, 0.0f, 0.45f}, UISprites::Disc(), true);
+    GameObject* icon = CanvasNodes::Node("Icon", back, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
+    CanvasNodes::AddImage(icon, Color::White(), UISprites::HomeIcon(), false);
     back->AddComponent<engine::Button>()->OnClick().Add([] {
         if (EndingSceneManager* show = EndingSceneManager::Ins()) show->OnBackButtonClick();
     });

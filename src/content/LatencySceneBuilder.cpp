@@ -1,5 +1,6 @@
 #include "content/LatencySceneBuilder.h"
 
+#include "content/CanvasNodes.h"
 #include "content/CharacterTemplates.h"
 #include "content/ModelParts.h"
 #include "content/PathTemplates.h"
@@ -133,24 +134,6 @@ engine::AnimationClip HintAppearClip() {
             }};
 }
 
-GameObject* UINode(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    GameObject* object = GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-TextChanger* ScreenText(GameObject* object, float fontSize, Color color) {
-    auto* label = object->AddComponent<engine::TextLabel>();
-    label->SetFontSize(fontSize);
-    label->SetAutoFit(true);
-    label->SetColor(color.r, color.g, color.b, color.a);
-    return object->AddComponent<TextChanger>();
-}
-
 class Builder {
 public:
     void Build();
@@ -234,14 +217,14 @@ void Builder::BuildTexts() {
     canvasComponent->SetReferenceResolution({1920.0f, 1080.0f});
     canvasComponent->SetMatchMode(engine::Canvas::ScreenMatchMode::Expand);
 
-    GameObject* guide = UINode("GuideText", canvas, {0.5f, 1.0f}, {0.0f, -24.0f}, {1440.0f, 136.0f});
+    GameObject* guide = CanvasNodes::Node("GuideText", canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {1440.0f, 136.0f});
     auto* plate = guide->AddComponent<engine::Image>();
     plate->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
-    GameObject* guideLabel = UINode("Label", guide, {0.5f, 0.5f}, {0.0f, 0.0f}, {1380.0f, 120.0f});
-    manager->guideText = ScreenText(guideLabel, 44.0f, guideColor);
+    GameObject* guideLabel = CanvasNodes::Node("Label", guide, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1380.0f, 120.0f});
+    manager->guideText = CanvasNodes::AddLocalized(guideLabel, "", 44.0f, engine::TextAlignment::Center, guideColor);
 
-    GameObject* hint = UINode("AdditionalText", canvas, {0.5f, 0.0f}, {0.0f, 40.0f}, {1300.0f, 80.0f});
-    manager->additionalText = ScreenText(hint, 40.0f, hintColor);
+    GameObject* hint = CanvasNodes::Node("AdditionalText", canvas, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {1300.0f, 80.0f});
+    manager->additionalText = CanvasNodes::AddLocalized(hint, "", 40.0f, engine::TextAlignment::Center, hintColor);
     hint->AddComponent<engine::ClipPlayer>()->AddClip(HintAppearClip());
 }
 
