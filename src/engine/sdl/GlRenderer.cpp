@@ -23,6 +23,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace engine {
@@ -33,16 +34,22 @@ const char* LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
+// Per instance: the model matrix by columns, then the normal matrix by columns.
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormalMatrix0;
+layout(location = 8) in vec3 aNormalMatrix1;
+layout(location = 9) in vec3 aNormalMatrix2;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
@@ -157,6 +164,7 @@ Color Scaled(Color c, float intensity) { return {c.r * intensity, c.g * intensit
 
 GlRenderer::GlRenderer(bool es) : es(es) {
     litProgram = std::make_unique<GlProgram>(LitVertex, LitFragment, es);
+    glGenBuffers(1, &instanceVbo);
     spriteProgram = std::make_unique<GlProgram>(SpriteVertex, SpriteFragment, es);
     skyProgram = std::make_unique<GlProgram>(SkyVertex, SkyFragment, es);
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
@@ -210,6 +218,7 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &blobTexture);
     glDeleteVertexArrays(1, &quadVao);
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteBuffers(1, &quadVbo);
 }
@@ -288,6 +297,21 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    // The instances' matrices come from the shared instance buffer, one set per instance.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const GLsizei instanceStride = instanceFloats * sizeof(float);
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(3 + column);
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                              reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+        glVertexAttribDivisor(3 + column, 1);
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glEnableVertexAttribArray(7 + column);
+        glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, instanceStride,
+                              reinterpret_cast<const void*>((16 + column * 3) * sizeof(float)));
+        glVertexAttribDivisor(7 + column, 1);
+    }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh->Indices().size());
     return &gpu;
@@ -505,23 +529,44 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    auto drawMesh = [this](const DrawItem& item) {
-        const Material& material = *item.renderer->SharedMaterial();
-        const GpuMesh* gpu = Upload(item.mesh);
-        litProgram->Set("uModel", item.model);
-        litProgram->SetMatrix3("uNormalMatrix", item.model.Inverse().Transposed());
+    // Draws the items that share mesh and material (those of items[0]) in one call, one instance each.
+    auto drawInstances = [this](const std::vector<const DrawItem*>& items) {
+        const DrawItem& first = *items.front();
+        const Material& material = *first.renderer->SharedMaterial();
+        const GpuMesh* gpu = Upload(first.mesh);
+        instanceData.clear();
+        for (const DrawItem* item : items) {
+            instanceData.insert(instanceData.end(), item->model.m.begin(), item->model.m.end());
+            const Matrix4x4 normal = item->model.Inverse().Transposed();
+            for (int column = 0; column < 3; ++column)
+                for (int row = 0; row < 3; ++row) instanceData.push_back(normal.At(row, column));
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+                     GL_STREAM_DRAW);
         litProgram->Set("uColor", material.GetColor());
         const Color e = material.Emission();
         litProgram->Set("uEmission", Vector3(e.r, e.g, e.b));
         litProgram->Set("uLit", material.Lit() ? 1 : 0);
         glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(items.size()));
         ++stats.drawCalls;
-        ++stats.meshesDrawn;
-        stats.trianglesDrawn += gpu->indexCount / 3;
+        stats.meshesDrawn += static_cast<int>(items.size());
+        stats.trianglesDrawn += static_cast<long long>(gpu->indexCount / 3) * static_cast<long long>(items.size());
     };
+    auto drawMesh = [&drawInstances](const DrawItem& item) { drawInstances({&item}); };
     glDisable(GL_BLEND);
-    for (const DrawItem& item : opaque) drawMesh(item);
+    // Opaque meshes that share a mesh and a material go in one call, in the order of their nearest one; the
+    // depth test makes the order of opaque draws matter for speed only.
+    std::vector<std::vector<const DrawItem*>> groups;
+    std::map<std::pair<const Mesh*, const Material*>, size_t> groupOf;
+    for (const DrawItem& item : opaque) {
+        const auto key = std::make_pair(item.mesh.get(), item.renderer->SharedMaterial().get());
+        const auto [found, isNew] = groupOf.try_emplace(key, groups.size());
+        if (isNew) groups.emplace_back();
+        groups[found->second].push_back(&item);
+    }
+    for (const auto& group : groups) drawInstances(group);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -77,6 +77,10 @@ private:
 
     bool es;
     std::unique_ptr<GlProgram> litProgram;
+    // Per-instance data of the lit program's draws: the model matrix, then the normal matrix, by columns.
+    static constexpr int instanceFloats = 16 + 9;
+    unsigned int instanceVbo = 0;
+    std::vector<float> instanceData;
     std::unique_ptr<GlProgram> spriteProgram;
     std::unique_ptr<GlProgram> skyProgram;
     unsigned int quadVao = 0, quadVbo = 0, emptyVao = 0;
