@@ -3,10 +3,11 @@
 // The chart both path benchmarks play: `notes` note-ons in the game's chart layout at 120 beats per minute,
 // whose gaps cycle through sixteenth, eighth, triplet, dotted eighth, quarter and freeze lengths, with a
 // connected pair, a forced corner and a forced hold now and then: 7,240 ticks (about 3.8 song seconds) per
-// 12 notes.
+// 12 notes. A dense chart puts every note a triplet sixteenth (160 ticks) after the one before, so that every
+// pair of neighbours is connected by a line.
 
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 namespace bench {
@@ -18,18 +19,30 @@ inline void Delta(std::vector<uint8_t>& out, uint32_t value) {
     out.insert(out.end(), groups.begin(), groups.end());
 }
 
-inline std::vector<uint8_t> MakeChart(int64_t notes) {
-    static constexpr uint32_t gaps[] = {480, 240, 480, 640, 480, 720, 960, 480, 1680, 480, 120, 480};
-    static constexpr uint8_t keys[] = {60, 62, 64, 60, 25, 62, 60, 62, 60, 64, 60, 62};
+// Notes whose gaps and keys cycle through the given lists.
+template <size_t N>
+std::vector<uint8_t> MakeChartOf(int64_t notes, const uint32_t (&gaps)[N], const uint8_t (&keys)[N]) {
     std::vector<uint8_t> file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x03, 0xC0, 'M', 'T', 'r', 'k', 0, 0, 0, 0,
                               0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90};
     for (int64_t i = 0; i < notes; ++i) {
-        const size_t k = static_cast<size_t>(i) % std::size(gaps);
+        const size_t k = static_cast<size_t>(i) % N;
         file.insert(file.end(), {keys[k], 100});
         Delta(file, gaps[k]);
     }
     file.insert(file.end(), {0xFF, 0x2F, 0x00});
     return file;
+}
+
+inline std::vector<uint8_t> MakeChart(int64_t notes) {
+    static constexpr uint32_t gaps[] = {480, 240, 480, 640, 480, 720, 960, 480, 1680, 480, 120, 480};
+    static constexpr uint8_t keys[] = {60, 62, 64, 60, 25, 62, 60, 62, 60, 64, 60, 62};
+    return MakeChartOf(notes, gaps, keys);
+}
+
+inline std::vector<uint8_t> MakeDenseChart(int64_t notes) {
+    static constexpr uint32_t gaps[] = {160};
+    static constexpr uint8_t keys[] = {60};
+    return MakeChartOf(notes, gaps, keys);
 }
 
 } // namespace bench

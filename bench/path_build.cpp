@@ -1,5 +1,7 @@
-// How long building a play's path takes: the note actors, the random corners and holds, the stone layout,
-// the stones, monsters and hearts, for charts of a stage's size and beyond. Reported per note.
+// How long building a play's path takes on a retry: the note actors, the random corners and holds, the stone layout,
+// the stones, monsters and hearts, for charts of a stage's size and beyond, and for dense charts whose every
+// note is connected to the next, with the frame at whose end the previous path's actors go. Reported per note:
+// the same figure at every size when the build is linear.
 
 #include "chart/MidiManager.h"
 #include "chart/NoteParams.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-void BuildPath(benchmark::State& state) {
+void BuildPath(benchmark::State& state, std::vector<uint8_t> (*makeChart)(int64_t)) {
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("orbeat-bench-path-" + std::to_string(::getpid()));
     engine::Files::SetDataFolders(dataDir, dataDir);
@@ -36,7 +38,7 @@ void BuildPath(benchmark::State& state) {
     info.trackNumber = 12;
     info.SetStageStatus(orbeat::Coordinate::MixAll, orbeat::Coordinate::MixWithoutRev, orbeat::Coordinate::MixAll,
                         orbeat::Coordinate::Circle, orbeat::StandOrHang::Stand, 12.0f);
-    engine::Resources::AddBytes("Tracks/Stage12_mid", bench::MakeChart(state.range(0)));
+    engine::Resources::AddBytes("Tracks/Stage12_mid", makeChart(state.range(0)));
     engine::GameObject* planet = engine::GameObject::Create("MotherPlanet");
     auto* midi = engine::GameObject::Create("MidiManager")->AddComponent<orbeat::MidiManager>();
     orbeat::PathTemplates::AssignTo(*midi);
@@ -48,9 +50,7 @@ void BuildPath(benchmark::State& state) {
     for (auto _ : state) {
         midi->ResetToReadyState();
         benchmark::DoNotOptimize(orbeat::NoteParams::noteList.data());
-        state.PauseTiming();
-        engine.RunFrame(); // lets the previous path's actors go
-        state.ResumeTiming();
+        engine.RunFrame(); // the previous path's actors go at its end, as on a retry
     }
     state.counters["notes"] = static_cast<double>(state.range(0));
     state.counters["per_note"] = benchmark::Counter(static_cast<double>(state.range(0)),
@@ -61,7 +61,8 @@ void BuildPath(benchmark::State& state) {
     std::filesystem::remove_all(dataDir, ignored);
 }
 
-BENCHMARK(BuildPath)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildPath, mixed, bench::MakeChart)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildPath, dense, bench::MakeDenseChart)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -184,7 +184,8 @@ std::string CommandLine::Usage() {
            "                         2 down\n"
            "  --result-json FILE   rewrite FILE with the result of each play when its result panel has finished\n"
            "                       (\"playNumber\": 1 for the run's first play, 2 for the next, ...)\n"
-           "  --exit-after-result  end the run once the first result is written\n"
+           "  --exit-after-result  end the run once the first result is written; the exit code is 1 when\n"
+           "                       that result, the progress or the settings could not be saved\n"
            "  --help               show this text\n";
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/KeyCode.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct ScriptBlock {
 // press: S on the block's clock).
 class InputsFile {
 public:
+    // The largest inputs file read: 16 MiB, some half a million presses.
+    static constexpr std::size_t maxFileBytes = std::size_t{16} << 20;
+
     // The blocks of text for a run that starts in scene firstScene, or an empty list and error naming the
     // line that is wrong. A block of the first scene without presses is left out.
     static std::vector<ScriptBlock> Parse(const std::string& text, const std::string& firstScene, std::string& error);

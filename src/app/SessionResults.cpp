@@ -1,5 +1,7 @@
 #include "app/SessionResults.h"
 
+#include "persistence/SettingManager.h"
+#include "persistence/UserDataManager.h"
 #include "ui/PlayUIManager.h"
 
 #include "engine/Application.h"
@@ -40,9 +42,24 @@ void SessionResults::Prepare(const CommandLineOptions& options) {
     // A retry after a defeat is a play of its own, with a result of its own.
     PlayUIManager::OnResultShown.Add([file, exitAfter, playNumber = 0](const PlayResult& result) mutable {
         ++playNumber;
-        if (!file.empty() && !engine::Files::WriteAllText(file, ResultJson(result, playNumber)))
-            std::fprintf(stderr, "orbeat: cannot write the result to %s\n", file.c_str());
-        if (exitAfter) engine::Application::Quit(0);
+        bool isEverythingSaved = true;
+        if (!file.empty() && !engine::Files::WriteAllText(file, ResultJson(result, playNumber))) {
+            std::fprintf(stderr, "orbeat: the result of play %d was not saved: cannot write %s\n", playNumber, file.c_str());
+            isEverythingSaved = false;
+        }
+        if (!exitAfter) return;
+        // The run ends here, so whatever the stores could not write is lost with it.
+        if (const UserDataManager* progress = UserDataManager::Ins(); !progress->IsSaved()) {
+            std::fprintf(stderr, "orbeat: the progress was not saved: %s could not be written\n",
+                         progress->FilePath().string().c_str());
+            isEverythingSaved = false;
+        }
+        if (const SettingManager* settings = SettingManager::Ins(); !settings->IsSaved()) {
+            std::fprintf(stderr, "orbeat: the settings were not saved: %s could not be written\n",
+                         settings->FilePath().string().c_str());
+            isEverythingSaved = false;
+        }
+        engine::Application::Quit(isEverythingSaved ? 0 : 1);
     });
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,23 @@ int RunGame(engine::Backend& backend, const orbeat::CommandLineOptions& options,
     return engine::Application::ExitCode();
 }
 
+// Says once, at the start, when the folder of the progress and settings files cannot take them; the run goes
+// on with what it holds in memory.
+void CheckDataFolder() {
+    std::string problem;
+    const std::filesystem::path& folder = engine::Files::PersistentDataPath();
+    if (!engine::Files::PrepareFolder(folder, problem))
+        std::fprintf(stderr, "orbeat: the data folder %s cannot be used (%s): progress and settings will not be saved\n",
+                     folder.string().c_str(), problem.c_str());
+}
+
 // Reads the inputs file of a run that starts in firstScene into script; false (with a message) when it is
 // unusable.
 bool LoadInputs(const std::string& file, const std::string& firstScene, engine::InputScript& script) {
-    const auto text = engine::Files::ReadAllText(file);
+    std::string problem;
+    const auto text = engine::Files::ReadRegularFile(file, orbeat::InputsFile::maxFileBytes, problem);
     if (!text) {
-        std::fprintf(stderr, "orbeat: cannot read the inputs file %s\n", file.c_str());
+        std::fprintf(stderr, "orbeat: cannot read the inputs file %s: %s\n", file.c_str(), problem.c_str());
         return false;
     }
     std::string error;
@@ -97,6 +109,7 @@ int main(int argc, char** argv) {
     }
     try {
         engine::Files::SetDataFolders(options.dataDir, options.appDataDir);
+        if (!options.demo) CheckDataFolder();
         orbeat::Content::RegisterAll();
         orbeat::DemoScene::Register();
         if (options.headless) {

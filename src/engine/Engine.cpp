@@ -228,8 +228,11 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
         object->MarkDead();
         if (Input::SelectedElement() == object) Input::SetSelectedElement(nullptr);
     }
+    // Many roots under one parent (a path's note actors) leave its children in one pass.
+    std::vector<Transform*> rootTransforms;
     for (GameObject* root : roots)
-        if (root->transform) root->transform->DetachFromParent();
+        if (root->transform) rootTransforms.push_back(root->transform);
+    Transform::DetachFromParents(rootTransforms);
     std::erase_if(objects, [&seen](const std::unique_ptr<GameObject>& o) { return seen.count(o.get()) > 0; });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -47,6 +48,21 @@ void Transform::DetachFromParent() {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent = nullptr;
+}
+
+void Transform::DetachFromParents(const std::vector<Transform*>& detached) {
+    std::unordered_set<const Transform*> leaving;
+    std::vector<Transform*> parents;
+    for (Transform* t : detached) {
+        if (!t->parent || !leaving.insert(t).second) continue;
+        parents.push_back(t->parent);
+    }
+    std::unordered_set<const Transform*> swept;
+    for (Transform* parent : parents) {
+        if (!swept.insert(parent).second) continue;
+        std::erase_if(parent->children, [&leaving](const Transform* child) { return leaving.count(child) > 0; });
+    }
+    for (Transform* t : detached) t->parent = nullptr;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -69,6 +69,9 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // Detaches every transform of detached from its parent, one pass over each parent's children, keeping the
+    // order of the children that stay.
+    static void DetachFromParents(const std::vector<Transform*>& detached);
 
     Vector3 localPosition;
     Quaternion localRotation;

@@ -22,6 +22,9 @@ public:
 
     // A copy of the whole record.
     SettingData UserSetting() const { return userSetting; }
+    // False from a failed write of the file until one succeeds: the settings in memory are not in the file.
+    bool IsSaved() const { return file.IsSaved(); }
+    const std::filesystem::path& FilePath() const { return file.Path(); }
     // The stored text language (normally Korean 1 or English 2; a hand-edited file may hold any number).
     orbeat::Language Language() const { return userSetting.language; }
     // Sound-effect volume 0 to 10; every effect plays at this × 0.1.

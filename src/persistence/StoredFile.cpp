@@ -6,15 +6,20 @@
 
 namespace orbeat {
 
+StoredFile::StoredFile(std::filesystem::path path) : path(std::move(path)) {
+    engine::Files::RemoveStaleTemporaries(this->path);
+}
+
 bool StoredFile::Replace(const std::string& content) {
     if (engine::Files::WriteAllText(path, content)) {
-        isFailureReported = false;
+        isWriteFailing = false;
         return true;
     }
-    if (!isFailureReported) {
+    if (!isWriteFailing) {
         std::cerr << "orbeat: could not write " << path.string()
-                  << "; the previous file is kept and the game goes on with the values in memory\n";
-        isFailureReported = true;
+                  << (engine::Files::Exists(path) ? "; the previous file is kept" : "; there is no such file yet")
+                  << " and the game goes on with the values in memory\n";
+        isWriteFailing = true;
     }
     return false;
 }

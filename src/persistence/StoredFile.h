@@ -11,15 +11,18 @@ namespace orbeat {
 class StoredFile {
 public:
     StoredFile() = default;
-    explicit StoredFile(std::filesystem::path path) : path(std::move(path)) {}
+    // Takes the file at path, removing what writes to it that were cut off (a kill mid-write) left beside it.
+    explicit StoredFile(std::filesystem::path path);
 
     const std::filesystem::path& Path() const { return path; }
-    // Replaces the whole file with content; false when the file keeps its old content.
+    // Replaces the whole file with content; false when the file keeps its old content (or stays absent).
     bool Replace(const std::string& content);
+    // False from a failed Replace until one succeeds: what the store holds in memory is not on disk then.
+    bool IsSaved() const { return !isWriteFailing; }
 
 private:
     std::filesystem::path path;
-    bool isFailureReported = false;
+    bool isWriteFailing = false;
 };
 
 } // namespace orbeat

@@ -42,6 +42,10 @@ public:
     int LastCheckYellowStars() const { return lastCheckYellowStars; }
     // The record in memory, as the file holds it after the latest write.
     const GameData& Data() const { return gameData; }
+    // False while the progress in memory is not in the file: since a write failed (until one succeeds), or
+    // for the whole run when a damaged file could not be backed up and is left as it is.
+    bool IsSaved() const { return file.IsSaved() && !isSavingHeldBack; }
+    const std::filesystem::path& FilePath() const { return file.Path(); }
 
     // Minutes played on the track, clears and defeats together; 0 for a slot number outside the slots.
     float GetStagePlayMinutes(int stageNumber, TrackType trackType = TrackType::Stage) const;

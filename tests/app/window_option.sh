@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --window sets the size of the window's drawing area: a portrait size gives a portrait screenshot, and a
 # size that is not WIDTHxHEIGHT with both sides from 1 to 16384 is refused with exit code 2 and a message.
+# Without a display the run draws offscreen and says so once.
 set -euo pipefail
 orbeat="$1"
 work="$(mktemp -d)"
@@ -35,4 +36,12 @@ read -r -a header <<< "$(od -An -tu1 -j16 -N8 "$work/portrait.png")"
 width=$(( (header[2] << 8) | header[3] ))
 height=$(( (header[6] << 8) | header[7] ))
 [ "$width" -eq 720 ] && [ "$height" -eq 1280 ] || { echo "the screenshot is ${width}x${height}, not 720x1280"; exit 1; }
+
+# Without a display the window backend draws offscreen, and says so once.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$orbeat" --demo --frames 2 --screenshot "$work/offscreen.png" \
+    --data-dir "$work/data" --app-data-dir "$work/data" 2> "$work/err.txt" ||
+    { echo "orbeat failed without a display:"; cat "$work/err.txt"; exit 1; }
+[ "$(grep -c "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); drawing offscreen" "$work/err.txt")" -eq 1 ] ||
+    { echo "the offscreen drawing was not said once:"; cat "$work/err.txt"; exit 1; }
+[ -s "$work/offscreen.png" ] || { echo "no screenshot drawn offscreen"; exit 1; }
 echo "1 passed, 0 failed"

@@ -18,6 +18,9 @@ namespace {
 using test::MidiFileBytes;
 using test::TrackBytes;
 
+// 24 frames per second (-24 in the high byte) of 1 tick each.
+constexpr uint16_t SmpteDivision24x1 = 0xE801;
+
 struct Seed {
     uint16_t format;
     uint16_t division;
@@ -40,8 +43,27 @@ std::vector<Seed> Seeds() {
     band.Delta(0).Raw({0xF0, 0x03, 0x7E, 0x7F, 0xF7}).Delta(0).Raw({0xC1, 0x05, 0x00, 0xB1, 0x07, 0x64});
     band.Delta(0).Raw({0x91, 60, 100}).Delta(120).Raw({60, 0, 0x00, 0xE1, 0x00, 0x40}).Delta(5).Raw({0x81, 62, 30});
     band.Delta(0).EndOfTrack();
-    return {{0, 960, {chart}}, {1, 480, {conductor, band}},
-            {0, 960, {test::ChartTrack({{0, 60, 100}, {480, 62, 100}, {0, 60, 0}})}}};
+    // Time code at 24 frames of 1 tick and 1 microsecond per quarter note: a note near the start, then,
+    // after a thousand empty text events of the longest delta each, a note about 1.1e19 chart ticks out,
+    // past what 64 bits hold.
+    TrackBytes timecode;
+    timecode.Delta(0).Tempo(1).Delta(1).Raw({0x90, 60, 100});
+    for (int i = 0; i < 1000; ++i) {
+        timecode.Delta(0x0FFFFFFF).Raw({0xFF, 0x01, 0x00});
+    }
+    timecode.Delta(0).Raw({0x90, 62, 100}).Delta(0).EndOfTrack();
+    // One tick per quarter note: notes some 2^32 ticks out lie far beyond what a chart can hold.
+    TrackBytes farTicks;
+    farTicks.Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100});
+    for (int i = 0; i < 16; ++i) {
+        farTicks.Delta(0x0FFFFFFF).Raw({62, 100});
+    }
+    farTicks.Delta(0).EndOfTrack();
+    return {{0, 960, {chart}},
+            {1, 480, {conductor, band}},
+            {0, 960, {test::ChartTrack({{0, 60, 100}, {480, 62, 100}, {0, 60, 0}})}},
+            {0, SmpteDivision24x1, {timecode}},
+            {0, 1, {farTicks}}};
 }
 
 // Runs every reader over the bytes; only their own error types may come out.

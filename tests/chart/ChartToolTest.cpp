@@ -249,6 +249,66 @@ TEST(ChartConverter, WritesTheChartLayoutByteForByte) {
     EXPECT_NE(converted.warnings[0].find("dropped 1 later tempo event"), std::string::npos) << converted.warnings[0];
 }
 
+TEST(ChartConverter, RefusesNotesAChartCannotHoldWithTheReason) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason; // a part of the error
+    };
+    // A note, then `emptyEvents` empty text events `delta` ticks apart, then a second note.
+    auto farNote = [](uint32_t microSecond, int emptyEvents, uint32_t delta) {
+        TrackBytes track;
+        track.Delta(0).Tempo(microSecond).Delta(1).Raw({0x90, 60, 100});
+        for (int i = 0; i < emptyEvents; ++i) {
+            track.Delta(delta).Raw({0xFF, 0x01, 0x00});
+        }
+        return track.Delta(0).Raw({0x90, 62, 100}).Delta(0).EndOfTrack();
+    };
+    std::vector<uint8_t> timecode = MidiFileBytes(0, 0xE801, {farNote(1, 1000, 0x0FFFFFFF)}); // 24 frames of 1 tick
+    std::vector<uint8_t> timecodeNear = MidiFileBytes(0, 0xE801, {farNote(500000, 1, 1000)});
+    const Case cases[] = {
+        {"time code, a note past 64 bits of chart ticks", timecode, "a note lies beyond 2147483647 chart ticks"},
+        {"one tick per quarter, a note 2^32 quarters out", MidiFileBytes(0, 1, {farNote(500000, 16, 0x0FFFFFFF)}),
+         "a note lies beyond 2147483647 chart ticks"},
+        {"a gap of 2^28 chart ticks", MidiFileBytes(0, 480, {farNote(500000, 1, 1u << 27)}),
+         "a gap between notes is longer than 268435455 chart ticks"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ChartConverter::Convert(MidiFile::Parse(c.bytes));
+            ADD_FAILURE() << c.name << " was converted";
+        } catch (const ChartConvertError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << c.name << ": " << error.what();
+        }
+    }
+    // The same layout near the start converts: 1,001 ticks at 24 ticks per second and 120 beats per minute.
+    const ConvertedChart near = ChartConverter::Convert(MidiFile::Parse(timecodeNear));
+    const ChartData data = ChartReader::Read(near.bytes, "near");
+    ASSERT_EQ(data.noteInfoList.size(), 2u);
+    EXPECT_EQ(data.noteInfoList[1].ticks, 80080);
+}
+
+TEST(MidiFile, ChartTicksStayWithinTheirBound) {
+    struct Case {
+        uint16_t division;
+        int64_t tick;
+        uint32_t microSecond;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {480, 1, 500000, 2},
+        {7, 3, 500000, 411},                                  // 411.43 rounds down
+        {0xE801, 24, 500000, 1920},                           // one second at 120 beats per minute
+        {0xE801, int64_t{1} << 40, 1, MidiFile::MaxChartTicks}, // 4.4e19 would pass 64 bits
+        {1, int64_t{1} << 62, 500000, MidiFile::MaxChartTicks},
+        {0xE801, -5, 500000, 0},
+    };
+    for (const Case& c : cases) {
+        const MidiFile file = MidiFile::Parse(MidiFileBytes(0, c.division, {TrackBytes().Delta(0).EndOfTrack()}));
+        EXPECT_EQ(file.ChartTicks(c.tick, c.microSecond), c.expected) << c.division << " " << c.tick;
+    }
+}
+
 TEST(ChartConverter, RefusesFilesWithoutNotes) {
     TrackBytes track;
     track.Delta(0).Tempo(500000).Delta(0).Raw({0x80, 60, 0}).Delta(0).EndOfTrack();

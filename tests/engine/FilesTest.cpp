@@ -8,6 +8,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using engine::Files;
 namespace fs = std::filesystem;
@@ -61,6 +62,72 @@ TEST_F(FilesTest, CopyRespectsOverwrite) {
     EXPECT_EQ(Files::ReadAllText(folder / "b").value_or(""), "B");
     EXPECT_TRUE(Files::Copy(folder / "a", folder / "b", true));
     EXPECT_EQ(Files::ReadAllText(folder / "b").value_or(""), "A");
+}
+
+TEST_F(FilesTest, OnlyReadableRegularFilesWithinTheLimitAreRead) {
+    ASSERT_TRUE(Files::WriteAllText(folder / "ten", "0123456789"));
+    ASSERT_TRUE(Files::WriteAllText(folder / "eleven", "0123456789A"));
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    struct Case {
+        fs::path file;
+        const char* problem; // empty: read
+    };
+    const Case cases[] = {
+        {folder / "ten", ""},
+        {folder / "eleven", "is larger than 10 bytes"},
+        {folder, "is a directory"},
+        {"/dev/zero", "is a device, not a file"},
+        {folder / "pipe", "is not a regular file"},
+        {folder / "absent", "No such file or directory"},
+        {folder / "ten" / "below a file", "Not a directory"},
+        {"/proc/self/mem", "Input/output error"}, // a regular file whose bytes cannot be read, even by root
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const auto content = Files::ReadRegularFile(c.file, 10, problem);
+        EXPECT_EQ(content.has_value(), *c.problem == '\0') << c.file;
+        EXPECT_EQ(problem, c.problem) << c.file;
+    }
+    std::string problem;
+    EXPECT_EQ(Files::ReadRegularFile(folder / "ten", 10, problem).value_or(""), "0123456789");
+    EXPECT_FALSE(Files::ReadAllText(folder).has_value());
+}
+
+TEST_F(FilesTest, StaleTemporariesOfOneFileGoAndEverythingElseStays) {
+    const fs::path file = folder / "GameData.json";
+    ASSERT_TRUE(Files::WriteAllText(file, "progress"));
+    const char* stale[] = {".GameData.json.a1B2c3", ".GameData.json.XXXXXX"};
+    const char* kept[] = {".GameData.json.a1B2c", ".GameData.json.a1B2c3d", ".GameData.json.a1B-c3",
+                          ".SettingData.json.a1B2c3", "GameData.json.a1B2c3", "GameData.json"};
+    for (const char* name : stale) ASSERT_TRUE(Files::WriteAllText(folder / name, "cut off"));
+    for (const char* name : kept) ASSERT_TRUE(Files::WriteAllText(folder / name, "other"));
+    fs::create_directory(folder / ".GameData.json.Folder");
+    EXPECT_EQ(Files::RemoveStaleTemporaries(file), 2);
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_TRUE(fs::is_directory(folder / ".GameData.json.Folder"));
+    EXPECT_EQ(Files::RemoveStaleTemporaries(folder / "absent" / "GameData.json"), 0);
+}
+
+TEST_F(FilesTest, AFolderIsPreparedOrTheReasonIsGiven) {
+    ASSERT_TRUE(Files::WriteAllText(folder / "file", "x"));
+    struct Case {
+        fs::path folder;
+        bool usable;
+    };
+    const Case cases[] = {
+        {folder / "new" / "nested", true},
+        {folder, true},
+        {folder / "file", false},
+        {folder / "file" / "below", false},
+        {"/proc/orbeat-cannot-be-made", false},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(Files::PrepareFolder(c.folder, problem), c.usable) << c.folder;
+        EXPECT_EQ(problem.empty(), c.usable) << c.folder << ": " << problem;
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "new" / "nested"));
 }
 
 TEST(ApplicationTest, SystemLanguageComesFromTheEnvironment) {

@@ -13,6 +13,8 @@ namespace {
 constexpr uint32_t DefaultMicroSecond = 500000;
 constexpr int64_t MaxChartTicks = std::numeric_limits<int32_t>::max();
 constexpr uint32_t MaxDeltaTime = 0x0FFFFFFF;
+// A track chunk's length field holds 32 bits; the padding before the tempo adds at most a few bytes.
+constexpr std::size_t MaxTrackBytes = std::numeric_limits<uint32_t>::max() - 64;
 constexpr uint8_t NoteOnStatus = 0x90;
 
 void AppendDeltaTime(std::vector<uint8_t>& out, uint32_t value) {
@@ -124,6 +126,9 @@ ConvertedChart ChartConverter::Convert(const MidiFile& file) {
         throw ChartConvertError("the file has no note-on event");
     }
     events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    if (events.size() > MaxTrackBytes) {
+        throw ChartConvertError("the chart's track would pass 4294967295 bytes");
+    }
 
     // An empty text event before the tempo changes the length when the length alone would mislead the
     // reader; the reader skips it.

@@ -22,8 +22,9 @@ public:
     // per quarter note (rounded to the nearest tick): one 0x90 status byte, then running status, note-ons
     // with their velocities, note-offs as velocity 0; then the end of track. Other events are left out.
     // The result is read back with the game's reader before it is returned. Throws ChartConvertError
-    // when the file has no note-on, when a time passes 2^31 - 1 chart ticks or a gap 2^28 - 1, or
-    // when the reader would not read back the file's notes.
+    // when the file has no note-on, when a time passes 2^31 - 1 chart ticks (an SMPTE time far out
+    // included) or a gap 2^28 - 1, when the track would not fit a chunk's 32-bit length, or when the
+    // reader would not read back the file's notes.
     static ConvertedChart Convert(const MidiFile& file);
 };
 

@@ -263,15 +263,29 @@ std::vector<MidiTimeSignature> MidiFile::TimeSignatures() const {
 
 int64_t MidiFile::ChartTicks(int64_t tick, uint32_t microSecond) const {
     if (!IsSmpteDivision()) {
+        // Whole quarter notes and the rest apart, so that no product can pass 64 bits.
         const int64_t perQuarter = division;
-        return (tick * ChartTicksPerQuarter * 2 + perQuarter) / (perQuarter * 2);
+        const int64_t quarters = std::max<int64_t>(tick, 0) / perQuarter;
+        const int64_t rest = std::max<int64_t>(tick, 0) % perQuarter;
+        if (quarters >= MaxChartTicks / ChartTicksPerQuarter) {
+            return MaxChartTicks;
+        }
+        return quarters * ChartTicksPerQuarter + (rest * ChartTicksPerQuarter * 2 + perQuarter) / (perQuarter * 2);
     }
     const int frames = -static_cast<int8_t>(division >> 8);
     // 29 stands for the 29.97 frames per second of drop-frame time code.
     const long double framesPerSecond = frames == 29 ? 30000.0L / 1001.0L : static_cast<long double>(frames);
     const long double ticksPerSecond = framesPerSecond * static_cast<long double>(division & 0xFF);
-    const long double quarters = static_cast<long double>(tick) / ticksPerSecond * 1000000.0L / microSecond;
-    return static_cast<int64_t>(std::floor(quarters * ChartTicksPerQuarter + 0.5L));
+    const long double quarters =
+        static_cast<long double>(std::max<int64_t>(tick, 0)) / ticksPerSecond * 1000000.0L /
+        static_cast<long double>(std::max<uint32_t>(microSecond, 1));
+    // At 24 frames of 1 tick and 1 microsecond per quarter, 2^40 ticks are about 4.4e19 chart ticks: more
+    // than 64 bits hold, so the position is bounded before it becomes an integer.
+    const long double chartTicks = std::floor(quarters * ChartTicksPerQuarter + 0.5L);
+    if (!(chartTicks < static_cast<long double>(MaxChartTicks))) {
+        return MaxChartTicks;
+    }
+    return static_cast<int64_t>(chartTicks);
 }
 
 } // namespace orbeat

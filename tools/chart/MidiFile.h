@@ -38,9 +38,12 @@ public:
     // Every time-signature event of every track, in the same order.
     std::vector<MidiTimeSignature> TimeSignatures() const;
 
-    // The position of `tick` (in this file's division) in chart ticks of 960 per quarter note, rounded
-    // to the nearest tick. With an SMPTE division the time in seconds is converted at `microSecond` per
-    // quarter note (above 0). `tick` is one of this file's, at most 2^40.
+    // Positions in chart ticks go up to this; later ones read as this (2^62).
+    static constexpr int64_t MaxChartTicks = int64_t{1} << 62;
+
+    // The position of `tick` (in this file's division, 0 or more) in chart ticks of 960 per quarter note,
+    // rounded to the nearest tick, at most MaxChartTicks. With an SMPTE division the time in seconds is
+    // converted at `microSecond` per quarter note (above 0).
     int64_t ChartTicks(int64_t tick, uint32_t microSecond) const;
 
 private:

@@ -8,6 +8,8 @@
 #include "MidiParseError.h"
 #include "chart/ChartReader.h"
 
+#include "engine/Files.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -16,10 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -34,27 +35,34 @@ using namespace orbeat;
 constexpr int ExitOk = 0;
 constexpr int ExitDeparts = 1;
 constexpr int ExitUnreadable = 2;
+// The largest input read: 16 MiB, about four million notes, where a song's chart holds a few thousand (a
+// few kilobytes).
+constexpr std::size_t MaxInputBytes = std::size_t{16} << 20;
 
 void PrintUsage() {
     std::cerr << "usage: orbeat-chart dump FILE          print what the game reads from a chart, as JSON\n"
                  "       orbeat-chart check FILE         tell whether a MIDI file follows the chart layout\n"
                  "       orbeat-chart convert IN OUT     write a MIDI file as a chart\n"
+                 "FILE and IN are regular files of at most "
+              << MaxInputBytes << " bytes (16 MiB).\n"
                  "exit: 0 done / follows, 1 departs from the layout or cannot be converted,\n"
-                 "      2 unreadable file or bad command line\n";
+                 "      2 unreadable input (missing, a directory, a device, too large), unwritable output\n"
+                 "        or bad command line\n";
 }
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "error: cannot open " << path << ": " << std::strerror(errno) << "\n";
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::cerr << "error: cannot read " << path << "\n";
-        return std::nullopt;
+// The whole input file; nothing, after an error message, when it is not a readable regular file of at
+// most MaxInputBytes.
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::string problem;
+    auto bytes = engine::Files::ReadRegularFile(path, MaxInputBytes, problem);
+    if (!bytes) {
+        std::cerr << "error: cannot read " << path << ": " << problem << "\n";
     }
     return bytes;
+}
+
+std::span<const uint8_t> Bytes(const std::string& content) {
+    return {reinterpret_cast<const uint8_t*>(content.data()), content.size()};
 }
 
 // A float as JSON shows it: the shortest decimal that reads back as the same float (1.2, not
@@ -72,7 +80,7 @@ int Dump(const std::string& path) {
         return ExitUnreadable;
     }
     try {
-        const ChartData data = ChartReader::Read(*bytes, path);
+        const ChartData data = ChartReader::Read(Bytes(*bytes), path);
         // One note per line keeps a dump of a whole chart readable and easy to compare.
         using nlohmann::json;
         std::cout << "{\n"
@@ -96,7 +104,7 @@ int Dump(const std::string& path) {
     }
 }
 
-std::optional<MidiFile> ParseMidi(const std::string& path, const std::vector<uint8_t>& bytes) {
+std::optional<MidiFile> ParseMidi(const std::string& path, std::span<const uint8_t> bytes) {
     try {
         return MidiFile::Parse(bytes);
     } catch (const MidiParseError& error) {
@@ -110,11 +118,11 @@ int Check(const std::string& path) {
     if (!bytes) {
         return ExitUnreadable;
     }
-    const auto file = ParseMidi(path, *bytes);
+    const auto file = ParseMidi(path, Bytes(*bytes));
     if (!file) {
         return ExitUnreadable;
     }
-    const LayoutReport report = ChartLayoutCheck::Check(*file, *bytes);
+    const LayoutReport report = ChartLayoutCheck::Check(*file, Bytes(*bytes));
     std::cout << path << ": format " << file->Format() << ", " << file->Tracks().size() << " track(s), division "
               << file->Division() << ", " << report.tempoCount << " tempo event(s), " << report.fileNotes.size()
               << " note(s)\n";
@@ -175,7 +183,7 @@ int Convert(const std::string& inPath, const std::string& outPath) {
     if (!bytes) {
         return ExitUnreadable;
     }
-    const auto file = ParseMidi(inPath, *bytes);
+    const auto file = ParseMidi(inPath, Bytes(*bytes));
     if (!file) {
         return ExitUnreadable;
     }

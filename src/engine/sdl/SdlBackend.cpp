@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -57,6 +58,12 @@ void SdlBackend::UseOffscreenWithoutDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display && *display) || (wayland && *wayland) || std::getenv("SDL_VIDEODRIVER")) return;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Said once per run, like the silent sound, however many windows are opened.
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::fprintf(stderr, "orbeat: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); drawing offscreen, "
+                         "no window is shown\n");
 }
 
 SdlBackend::SdlBackend(SdlBackendOptions wanted) : options(std::move(wanted)), audio(options.audio) {

@@ -72,7 +72,8 @@ public:
     // CPU seconds the last Draw took (building the draw lists and issuing them, then the swap).
     double LastDrawSeconds() const { return lastDrawSeconds; }
 
-    // Chooses SDL's offscreen video driver when no display server is reachable and no driver is set.
+    // Chooses SDL's offscreen video driver when no display server is reachable and no driver is set, and says so
+    // on standard error once per run.
     static void UseOffscreenWithoutDisplay();
 
 private:
