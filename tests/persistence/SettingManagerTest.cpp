@@ -84,6 +84,7 @@ TEST_F(SettingTest, DamagedFilesOfEveryKindAreBackedUpAndReplacedByNewSettings) 
         {"a huge number", R"({"fPSLimit": 1e300})"},
         {"a member given twice", R"({"playMode": 1, "playMode": 2})"},
         {"cut short", R"({"playMode": 1, "late)"},
+        {"nested far too deep", "{\"zoom\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     SetSystemLanguage("ko_KR.UTF-8");
     for (const auto& [name, content] : cases) {
@@ -120,6 +121,51 @@ TEST_F(SettingTest, MissingOrDamagedMembersTakeTheNewFileValueAndTheFileIsBacked
     Relaunch();
     Store();
     EXPECT_FALSE(std::filesystem::exists(applicationData / "SettingData_BackUp_1.json"));
+}
+
+// One changed byte in any member name: that member takes the new-file value, every other one keeps what
+// the player set, and the file as it was is backed up byte for byte.
+TEST_F(SettingTest, ADamagedMemberNameLosesOnlyThatMember) {
+    SettingData set;
+    set.playMode = PlayMode::Star4;
+    set.extraHeartRate = ExtraHeartRate::TryTime;
+    set.monsterFreq = MonsterFreq::Low;
+    set.zoom = Zoom::In;
+    set.latency = 0.042f;
+    set.isMusicPreview = true;
+    set.isSlowMove = true;
+    set.language = Language::Korean;
+    set.resWidth = 1920;
+    set.resHeight = 1080;
+    set.resRefreshRate = 144;
+    set.isWindowMode = false;
+    set.isVsync = true;
+    set.fPSLimit = 144;
+    set.antiAliasing = 4;
+    set.graphicQuality = GraphicQuality::Ultra;
+    set.dPIFactor = DPIFactor::DPI0_750;
+    set.volumeMusic = 3;
+    set.volumeSFX = 2;
+    set.character = Character::HiphopBoy;
+    const json original = json::parse(RecordJson::Write(set));
+    for (const auto& [name, value] : original.items()) {
+        SCOPED_TRACE(name);
+        std::string text = RecordJson::Write(set);
+        const size_t at = text.find("\"" + name + "\"");
+        text[at + 1 + name.size() / 2] ^= 0x01;
+        std::filesystem::remove_all(applicationData);
+        WriteFile(SettingPath(), text);
+        Relaunch();
+        const json read = json::parse(RecordJson::Write(Store().UserSetting()));
+        SettingData fresh;
+        fresh.isWindowMode = true;
+        fresh.language = Language::English;
+        const json freshValues = json::parse(RecordJson::Write(fresh));
+        for (const auto& [member, stored] : original.items())
+            EXPECT_EQ(read[member], member == name ? freshValues[member] : stored) << member;
+        EXPECT_EQ(ReadFile(applicationData / "SettingData_BackUp_0.json"), text);
+        EXPECT_EQ(ReadFile(SettingPath()), RecordJson::Write(Store().UserSetting()));
+    }
 }
 
 TEST_F(SettingTest, OutOfRangeDisplayValuesAreCorrectedAtCreation) {

@@ -228,6 +228,7 @@ TEST_F(UserDataTest, DamagedFilesOfEveryKindAreBackedUpByteForByteAndReplaced) {
         {"a string where a flag belongs", flagsAsText.dump()},
         {"a member given twice", duplicate},
         {"a number outside 64 bits", R"({"gameProgress": 123456789012345678901234567890})"},
+        {"nested far too deep", "{\"stageDatas\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     for (const auto& [name, content] : cases) {
         SCOPED_TRACE(name);
