@@ -1,15 +1,19 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 // A callback list. Invoke calls the callbacks registered when the invocation began, in registration
 // order; adding, removing or clearing inside a callback takes effect from the next invocation.
+//
+// Every operation costs what it touches, not the whole list: an invocation copies no entries, removing an
+// owner's callbacks touches only those, and removed entries are swept out in one pass once no invocation is
+// running and they make up half the list.
 template <class... Args>
 class Event {
 public:
@@ -20,21 +24,46 @@ public:
     Token Add(Callback callback, const void* owner = nullptr) {
         auto entry = std::make_shared<Entry>(Entry{nextToken++, owner, std::move(callback)});
         entries.push_back(entry);
+        if (owner) byOwner[owner].push_back(entry);
         return entry->token;
     }
     void Remove(Token token) {
-        std::erase_if(entries, [token](const auto& e) { return e->token == token; });
+        for (const auto& entry : entries) {
+            if (entry->token != token || entry->removedAt) continue;
+            MarkRemoved(*entry);
+            break;
+        }
+        SweepIfIdle();
     }
     // Removes every callback that owner added.
     void RemoveOwner(const void* owner) {
-        std::erase_if(entries, [owner](const auto& e) { return e->owner == owner; });
+        const auto found = byOwner.find(owner);
+        if (found == byOwner.end()) return;
+        for (const auto& entry : found->second)
+            if (!entry->removedAt) MarkRemoved(*entry);
+        byOwner.erase(found);
+        SweepIfIdle();
     }
-    void Clear() { entries.clear(); }
-    size_t Count() const { return entries.size(); }
+    void Clear() {
+        for (const auto& entry : entries)
+            if (!entry->removedAt) MarkRemoved(*entry);
+        byOwner.clear();
+        SweepIfIdle();
+    }
+    size_t Count() const { return entries.size() - removedCount; }
 
     void Invoke(Args... args) const {
-        const std::vector<std::shared_ptr<Entry>> snapshot = entries;
-        for (const auto& entry : snapshot) entry->callback(args...);
+        // The entries of this invocation: those present now, including any removed while it runs.
+        const uint64_t invocation = ++invocations;
+        const size_t count = entries.size();
+        ++running;
+        for (size_t i = 0; i < count; ++i) {
+            const std::shared_ptr<Entry> entry = entries[i]; // kept alive while it runs
+            if (entry->removedAt && entry->removedAt <= invocation) continue;
+            entry->callback(args...);
+        }
+        --running;
+        SweepIfIdle();
     }
 
 private:
@@ -42,9 +71,33 @@ private:
         Token token;
         const void* owner;
         Callback callback;
+        // The number of the invocations when it was removed (taking effect from the next one); 0 while it
+        // is registered.
+        uint64_t removedAt = 0;
     };
-    std::vector<std::shared_ptr<Entry>> entries;
+
+    void MarkRemoved(Entry& entry) {
+        entry.removedAt = invocations + 1;
+        ++removedCount;
+    }
+    // Drops the removed entries once no invocation runs and they are at least half of the list.
+    void SweepIfIdle() const {
+        if (running > 0 || removedCount == 0 || removedCount * 2 < entries.size()) return;
+        std::erase_if(entries, [](const auto& e) { return e->removedAt != 0; });
+        for (auto it = byOwner.begin(); it != byOwner.end();) {
+            std::erase_if(it->second, [](const auto& e) { return e->removedAt != 0; });
+            it = it->second.empty() ? byOwner.erase(it) : std::next(it);
+        }
+        removedCount = 0;
+    }
+
+    // Mutable for the sweep at the end of an invocation, which changes nothing that can be seen.
+    mutable std::vector<std::shared_ptr<Entry>> entries;
+    mutable std::unordered_map<const void*, std::vector<std::shared_ptr<Entry>>> byOwner;
+    mutable size_t removedCount = 0;
     Token nextToken = 1;
+    mutable uint64_t invocations = 0;
+    mutable int running = 0;
 };
 
 } // namespace engine
