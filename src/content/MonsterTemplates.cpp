@@ -1,5 +1,6 @@
 #include "content/MonsterTemplates.h"
 
+#include "content/MeshCache.h"
 #include "content/ModelParts.h"
 #include "content/PathTemplates.h"
 #include "content/TriggerMotionController.h"
@@ -149,31 +150,38 @@ engine::GameObject* BuildMonster(const std::string& kind) {
     body->SetUseGravity(false);
     const auto material = ModelParts::VertexColorMaterial("Monster_" + kind);
 
-    MeshBuilder head;
-    engine::GameObject* accent = nullptr;
-    engine::GameObject* model = nullptr;
-    if (kind == "Triplet") {
-        for (int i = -1; i <= 1; ++i) NoteHead(head, {0.2f * i, look.radius, 0.0f}, look.radius, look.body);
-        model = ModelParts::Node("Model", root, Vector3::Zero(), head.Build("MonsterHeads"), material);
-        model->GetTransform()->SetLocalRotation(halfTurn);
-        MeshBuilder beam(engine::Shading::Flat);
-        beam.SetColor(Darker(look.body, 0.55f));
-        for (int i = -1; i <= 1; ++i)
-            beam.SetPlacement(ModelParts::At({0.2f * i + 0.1f, look.stem * 0.5f, 0.0f})).AddCylinder(0.022f, look.stem, 6);
-        beam.SetPlacement(ModelParts::At({0.1f, look.stem, 0.0f})).AddBox({0.46f, 0.05f, 0.05f});
-        accent = ModelParts::Node("Accent", model, {0.0f, look.radius * 1.3f, 0.0f}, beam.Build("TripletBeam"), material);
-    } else {
+    // Every monster of a kind wears the same meshes, built once.
+    const std::string key = "Monster/" + kind;
+    const auto headMesh = MeshCache::Get(key + "/Head", [&look, &kind] {
+        MeshBuilder head;
+        if (kind == "Triplet") {
+            for (int i = -1; i <= 1; ++i) NoteHead(head, {0.2f * i, look.radius, 0.0f}, look.radius, look.body);
+            return head.Build("MonsterHeads");
+        }
         NoteHead(head, {0.0f, look.radius, 0.0f}, look.radius, look.body);
         if (kind == "EighthDot") head.SetColor(Darker(look.body, 0.7f)).SetPlacement(ModelParts::At({0.42f, 0.14f, 0.0f})).AddSphere(0.07f, 12, 8);
-        model = ModelParts::Node("Model", root, Vector3::Zero(), head.Build("MonsterHead"), material);
-        model->GetTransform()->SetLocalRotation(halfTurn);
-        if (kind == "Question")
-            accent = ModelParts::Node("Accent", model, {0.0f, look.radius * 1.7f, 0.0f}, QuestionMark(Darker(look.body, 0.6f)), material);
-        else if (kind == "Freeze")
-            accent = ModelParts::Node("Accent", model, {0.0f, look.radius * 1.6f, 0.0f}, Crystals(), material);
-        else
-            accent = ModelParts::Node("Accent", model, {look.radius * 1.0f, look.radius * 1.1f, 0.0f}, StemAndFlags(look), material);
-    }
+        return head.Build("MonsterHead");
+    });
+    const auto accentMesh = MeshCache::Get(key + "/Accent", [&look, &kind] {
+        if (kind == "Triplet") {
+            MeshBuilder beam(engine::Shading::Flat);
+            beam.SetColor(Darker(look.body, 0.55f));
+            for (int i = -1; i <= 1; ++i)
+                beam.SetPlacement(ModelParts::At({0.2f * i + 0.1f, look.stem * 0.5f, 0.0f})).AddCylinder(0.022f, look.stem, 6);
+            beam.SetPlacement(ModelParts::At({0.1f, look.stem, 0.0f})).AddBox({0.46f, 0.05f, 0.05f});
+            return beam.Build("TripletBeam");
+        }
+        if (kind == "Question") return QuestionMark(Darker(look.body, 0.6f));
+        if (kind == "Freeze") return Crystals();
+        return StemAndFlags(look);
+    });
+    engine::GameObject* model = ModelParts::Node("Model", root, Vector3::Zero(), headMesh, material);
+    model->GetTransform()->SetLocalRotation(halfTurn);
+    Vector3 accentAt{look.radius * 1.0f, look.radius * 1.1f, 0.0f};
+    if (kind == "Triplet") accentAt = {0.0f, look.radius * 1.3f, 0.0f};
+    else if (kind == "Question") accentAt = {0.0f, look.radius * 1.7f, 0.0f};
+    else if (kind == "Freeze") accentAt = {0.0f, look.radius * 1.6f, 0.0f};
+    engine::GameObject* accent = ModelParts::Node("Accent", model, accentAt, accentMesh, material);
 
     auto controller = std::make_unique<TriggerMotionController>();
     controller->AddPart(model->GetTransform());
