@@ -51,9 +51,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base class's steps do nothing. The first time one runs, the component notes that its class has no
+    // such step, and the engine stops calling it (a class that has the step never reaches these).
+    virtual void FixedUpdate() { hasNoFixedUpdate = true; }
+    virtual void Update() { hasNoUpdate = true; }
+    virtual void LateUpdate() { hasNoLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -73,6 +75,9 @@ private:
     bool started = false;
     bool destroyRequested = false;
     bool pendingBuild = false; // attached during a build batch, creation step not yet due
+    bool hasNoFixedUpdate = false;
+    bool hasNoUpdate = false;
+    bool hasNoLateUpdate = false;
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
 

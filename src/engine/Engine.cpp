@@ -28,7 +28,7 @@ Engine::~Engine() {
         if (!object->Parent()) roots.push_back(object.get());
     DestroyNow(roots, {});
     objects.clear();
-    components.clear();
+    for (auto* list : PhaseLists()) list->clear();
     Time::Reset();
     Input::Reset();
     current = nullptr;
@@ -69,19 +69,17 @@ void Engine::RunPhase(FramePhase phase) {
         break;
     case FramePhase::FirstFrameSteps:
         // Components that start here may add others; those start in this frame too.
-        for (size_t i = 0; i < components.size(); ++i) {
-            Component* c = components[i];
+        for (size_t i = 0; i < unstarted.size(); ++i) {
+            Component* c = unstarted[i];
             if (c && c->awoken && !c->started && c->IsSteppable()) {
                 c->started = true;
+                unstarted[i] = nullptr;
                 c->Start();
             }
         }
         break;
     case FramePhase::FrameSteps:
-        for (size_t i = 0, n = components.size(); i < n; ++i) {
-            Component* c = components[i];
-            if (c && c->started && c->IsSteppable()) c->Update();
-        }
+        RunSteps(steppers, &Component::Update, &Component::hasNoUpdate);
         break;
     case FramePhase::Routines:
         for (size_t i = 0, n = components.size(); i < n; ++i) {
@@ -90,10 +88,7 @@ void Engine::RunPhase(FramePhase phase) {
         }
         break;
     case FramePhase::LateSteps:
-        for (size_t i = 0, n = components.size(); i < n; ++i) {
-            Component* c = components[i];
-            if (c && c->started && c->IsSteppable()) c->LateUpdate();
-        }
+        RunSteps(lateSteppers, &Component::LateUpdate, &Component::hasNoLateUpdate);
         break;
     case FramePhase::Draw:
         backend.Draw(*this);
@@ -108,12 +103,24 @@ void Engine::RunFixedSteps() {
     while (Time::fixedTime + Time::fixedDeltaTime <= Time::time) {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedStep = true;
-        for (size_t i = 0, n = components.size(); i < n; ++i) {
-            Component* c = components[i];
-            if (c && c->started && c->IsSteppable()) c->FixedUpdate();
-        }
+        RunSteps(fixedSteppers, &Component::FixedUpdate, &Component::hasNoFixedUpdate);
         Time::inFixedStep = false;
     }
+}
+
+void Engine::RunSteps(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNoStep) {
+    // Components added by these steps take theirs from the next frame on.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started || !c->IsSteppable()) continue;
+        (c->*step)();
+        // The slot still holds c unless c went in the step; a class without the step leaves the list.
+        if (list[i] == c && c->*hasNoStep) list[i] = nullptr;
+    }
+}
+
+std::array<std::vector<Component*>*, 5> Engine::PhaseLists() {
+    return {&components, &unstarted, &fixedSteppers, &steppers, &lateSteppers};
 }
 
 void Engine::RunEndOfFrame() {
@@ -129,15 +136,15 @@ void Engine::RunEndOfFrame() {
         sceneRequested = false;
         ReplaceScene(requestedScene);
     }
-    for (size_t i = 0; i < components.size(); ++i)
-        if (components[i]) components[i]->ReleaseFinishedRoutines();
-    std::erase(components, nullptr);
+    for (Component* c : components)
+        if (c && !c->routines.empty()) c->ReleaseFinishedRoutines();
+    for (auto* list : PhaseLists()) std::erase(*list, nullptr);
 }
 
 void Engine::LoadSceneImmediately(const std::string& name) {
     SceneManager::BuilderOf(name);
     ReplaceScene(name);
-    std::erase(components, nullptr);
+    for (auto* list : PhaseLists()) std::erase(*list, nullptr);
 }
 
 void Engine::ReplaceScene(const std::string& name) {
@@ -168,7 +175,7 @@ GameObject* Engine::Find(const std::string& name) const {
 void Engine::RegisterObject(std::unique_ptr<GameObject> object) { objects.push_back(std::move(object)); }
 
 void Engine::RegisterComponent(Component* component) {
-    components.push_back(component);
+    for (auto* list : PhaseLists()) list->push_back(component);
     if (buildDepth > 0) {
         component->pendingBuild = true;
         pendingBuild.push_back(component);
@@ -215,8 +222,9 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
         if (c->awoken) c->OnDestroy();
 
     const std::unordered_set<Component*> gone(doomedComponents.begin(), doomedComponents.end());
-    for (Component*& c : components)
-        if (c && gone.count(c)) c = nullptr;
+    for (auto* list : PhaseLists())
+        for (Component*& c : *list)
+            if (c && gone.count(c)) c = nullptr;
     std::erase_if(pendingBuild, [&gone](Component* c) { return gone.count(c) > 0; });
     // Lone components leave their objects; whole objects leave the scene.
     for (Component* c : loneComponents) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -83,6 +84,10 @@ private:
 
     void RunPhase(FramePhase phase);
     void RunFixedSteps();
+    // Runs step on every started, steppable component of list, in order.
+    void RunSteps(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNoStep);
+    // Every list of components the phases walk.
+    std::array<std::vector<Component*>*, 5> PhaseLists();
     void RunEndOfFrame();
     void RegisterObject(std::unique_ptr<GameObject> object);
     void RegisterComponent(Component* component);
@@ -101,6 +106,12 @@ private:
     float frameRealDelta = 0.0f;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components; // registration order; nullptr once removed
+    // The same in the same order, less what no longer needs the phase: components that have started, and
+    // those whose class has no such step. Kept as the phases run; nullptr once removed.
+    std::vector<Component*> unstarted;
+    std::vector<Component*> fixedSteppers;
+    std::vector<Component*> steppers;
+    std::vector<Component*> lateSteppers;
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
     std::vector<Component*> pendingBuild;

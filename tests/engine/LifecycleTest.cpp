@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,4 +151,69 @@ TEST_F(LifecycleTest, ComponentsFoundInChildrenRespectActivity) {
     EXPECT_EQ(root->FindChild("a/c"), nullptr);
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 0u);
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true).size(), 1u);
+}
+
+namespace {
+
+// Has only a frame step, and adds a Recorder to its object in its first one.
+class Spawner : public Component {
+protected:
+    void Update() override {
+        journal.push_back("spawner.Update");
+        if (!spawned) {
+            spawned = true;
+            GetGameObject()->AddComponent<Recorder>()->tag = "spawned";
+        }
+    }
+
+private:
+    bool spawned = false;
+};
+
+// Has no step of its own at all.
+class Quiet : public Component {};
+
+} // namespace
+
+// The engine stops calling the steps a class does not have, but the steps it does have keep their order
+// across objects, through deactivation and reactivation, and a component added during the frame steps
+// starts and steps from the next frame on.
+TEST_F(LifecycleTest, StepsKeepTheirOrderWhileClassesWithoutThemDropOut) {
+    backend.SetFrameTime(0.02f);
+    GameObject* first = GameObject::Create("first");
+    first->AddComponent<Quiet>();
+    first->AddComponent<Recorder>()->tag = "a";
+    GameObject* second = GameObject::Create("second");
+    second->AddComponent<Spawner>();
+    second->AddComponent<Quiet>();
+    GameObject* third = GameObject::Create("third");
+    third->AddComponent<Recorder>()->tag = "c";
+    Frames(1);
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "spawned.Start", "a.Update",
+                                                 "spawner.Update", "c.Update", "spawned.Update", "a.LateUpdate",
+                                                 "c.LateUpdate", "spawned.LateUpdate"}))
+        << "the spawned recorder started in the frame after it was added, and steps after the others";
+    first->SetActive(false);
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.Update"), 0);
+    first->SetActive(true);
+    journal.clear();
+    Frames(1);
+    const std::vector<std::string> frameSteps = [&] {
+        std::vector<std::string> steps;
+        for (const std::string& entry : journal)
+            if (entry.size() > 7 && entry.compare(entry.size() - 7, 7, ".Update") == 0) steps.push_back(entry);
+        return steps;
+    }();
+    EXPECT_EQ(frameSteps, (std::vector<std::string>{"a.Update", "spawner.Update", "c.Update", "spawned.Update"}))
+        << "a reactivated component steps in its old place";
+    Destroy(second);
+    Frames(1);
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update", "a.LateUpdate",
+                                                 "c.LateUpdate"}));
 }
