@@ -199,20 +199,12 @@ std::shared_ptr<engine::Material> EndingModels::LitMaterial() {
 }
 
 std::shared_ptr<engine::Material> EndingModels::GlowMaterial() {
-    static const auto material = [] {
-        auto m = engine::Material::Create("EndingLights", Color::White());
-        m->SetLit(false);
-        return m;
-    }();
+    static const auto material = ModelParts::UnlitVertexColorMaterial("EndingLights");
     return material;
 }
 
 std::shared_ptr<engine::Material> EndingModels::BulbMaterial() {
-    static const auto material = [] {
-        auto m = engine::Material::Create("EndingBulbs", Color::White());
-        m->SetLit(false);
-        return m;
-    }();
+    static const auto material = ModelParts::UnlitVertexColorMaterial("EndingBulbs");
     return material;
 }
 

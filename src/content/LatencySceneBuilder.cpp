@@ -65,12 +65,6 @@ constexpr Color avgColor{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr Color guideColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color hintColor{0.1f, 0.13f, 0.32f, 1.0f}; // dark: the tutorial skies are light
 
-std::shared_ptr<engine::Material> FlatMaterial(const std::string& name) {
-    const auto material = ModelParts::VertexColorMaterial(name);
-    material->SetLit(false);
-    return material;
-}
-
 // A flat bar in the box's plane (facing -z), size wide and tall.
 std::shared_ptr<engine::Mesh> Bar(const std::string& name, Vector2 size, Color color) {
     engine::MeshBuilder mesh(engine::Shading::Flat);
@@ -189,7 +183,7 @@ void Builder::BuildBox() {
     GameObject* box = GameObject::Create("LineBox", camera->GetGameObject());
     box->GetTransform()->SetLocalPosition(boxPlace);
     box->GetTransform()->SetLocalScale({boxScale, boxScale, boxScale});
-    const auto material = FlatMaterial("LatencyBox");
+    const auto material = ModelParts::UnlitVertexColorMaterial("LatencyBox");
     MeshNode("Frame", box, Vector3::Zero(), BoxMesh(), material);
     GameObject* line = MeshNode("MovingLine", box, LatencySceneManager::initLinePosVector3,
                                 Bar("MovingLine", {0.035f, boxHeight + 0.04f}, movingColor), material);
@@ -244,7 +238,7 @@ void Builder::BuildTemplates() {
             return StoneModels::Build("NormalSingle", LatencySceneBuilder::stoneSet, StoneModels::Kind::NormalSingle, variant);
         });
     manager->finishLinePrefab = engine::Resources::LoadTemplate(PathTemplates::finishLinePath);
-    const auto stopMaterial = FlatMaterial("StopLine");
+    const auto stopMaterial = ModelParts::UnlitVertexColorMaterial("StopLine");
     manager->stopLinePrefab = engine::Template("Latency/StopLine", [stopMaterial] {
         GameObject* line = GameObject::Create("StopLine");
         line->AddComponent<engine::MeshFilter>()->SetSharedMesh(Bar("StopLine", {0.022f, boxHeight - 0.06f}, stopColor));

@@ -26,4 +26,10 @@ std::shared_ptr<engine::Material> ModelParts::VertexColorMaterial(const std::str
     return engine::Material::Create(name, engine::Color::White());
 }
 
+std::shared_ptr<engine::Material> ModelParts::UnlitVertexColorMaterial(const std::string& name) {
+    auto material = VertexColorMaterial(name);
+    material->SetLit(false);
+    return material;
+}
+
 } // namespace orbeat

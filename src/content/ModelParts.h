@@ -25,6 +25,8 @@ public:
                                 engine::Vector3 scale = engine::Vector3::One());
     // A lit white material: the meshes' vertex colours show as they are.
     static std::shared_ptr<engine::Material> VertexColorMaterial(const std::string& name);
+    // The same unlit: the colours glow as they are whatever the light (signs, lamps, marks).
+    static std::shared_ptr<engine::Material> UnlitVertexColorMaterial(const std::string& name);
 };
 
 } // namespace orbeat

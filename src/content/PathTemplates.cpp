@@ -71,11 +71,7 @@ GameObject* BuildNote() {
     GameObject* mark = Child("Mark", detection, {0.0f, 0.08f, -0.26f});
     mark->GetTransform()->SetLocalEulerAngles({markTiltDegrees, 0.0f, 0.0f});
     mark->AddComponent<engine::MeshFilter>()->SetSharedMesh(JudgementMarks::Perfect());
-    static const auto markMaterial = [] {
-        auto material = ModelParts::VertexColorMaterial("JudgementMark");
-        material->SetLit(false);
-        return material;
-    }();
+    static const auto markMaterial = ModelParts::UnlitVertexColorMaterial("JudgementMark");
     mark->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(markMaterial);
     auto* hit = middle->AddComponent<engine::ClipPlayer>();
     hit->AddClip(HitClip());

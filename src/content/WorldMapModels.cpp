@@ -180,11 +180,7 @@ std::shared_ptr<engine::Material> WorldMapModels::PropMaterial() {
 }
 
 std::shared_ptr<engine::Material> WorldMapModels::SignMaterial() {
-    static const auto material = [] {
-        auto m = engine::Material::Create("WorldMapSigns", Color::White());
-        m->SetLit(false);
-        return m;
-    }();
+    static const auto material = ModelParts::UnlitVertexColorMaterial("WorldMapSigns");
     return material;
 }
 

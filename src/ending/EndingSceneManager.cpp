@@ -92,11 +92,7 @@ engine::Routine EndingSceneManager::StartMusic() {
     MusicManager* music = MusicManager::Ins();
     co_await engine::WaitUntil{[music] { return music->IsAudioLoaded() || music->IsLoadFailed(); }};
     if (music->IsLoadFailed()) {
-        try {
-            music->ThrowIfLoadFailed();
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "orbeat: the ending's song cannot play: %s\n", error.what());
-        }
+        std::fprintf(stderr, "orbeat: the ending's song cannot play: %s\n", music->LoadFailure().c_str());
         co_return;
     }
     co_await engine::WaitForSeconds{0.5f};

@@ -135,11 +135,7 @@ engine::Routine LatencySceneManager::WaitForTestStart() {
     MusicManager* music = MusicManager::Ins();
     co_await engine::WaitUntil{[music] { return music->IsAudioLoaded() || music->IsLoadFailed(); }};
     if (!music->IsAudioLoaded()) {
-        try {
-            music->ThrowIfLoadFailed();
-        } catch (const std::exception& error) {
-            SetupFailed(error.what());
-        }
+        SetupFailed(music->LoadFailure());
         co_return;
     }
     guideText->TextChange(lT_Start);

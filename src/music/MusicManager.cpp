@@ -185,10 +185,15 @@ bool MusicManager::IsLoadFailed() const {
 }
 
 void MusicManager::ThrowIfLoadFailed() const {
-    if (!IsLoadFailed()) return;
+    if (IsLoadFailed()) throw LoadError();
+}
+
+std::string MusicManager::LoadFailure() const { return IsLoadFailed() ? LoadError().what() : ""; }
+
+SongLoadError MusicManager::LoadError() const {
     const engine::AudioSource* player = Player();
     const std::string reason = player && player->Clip() ? player->Clip()->Error() : "no clip is set";
-    throw SongLoadError(songPath, reason.empty() ? "cannot be decoded" : reason);
+    return SongLoadError(songPath, reason.empty() ? "cannot be decoded" : reason);
 }
 
 void MusicManager::Update() {

@@ -2,6 +2,7 @@
 
 #include "core/GameTypes.h"
 #include "core/SceneSingleton.h"
+#include "music/SongLoadError.h"
 #include "engine/AudioSource.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
@@ -73,6 +74,8 @@ public:
     bool IsLoadFailed() const;
     // Throws the SongLoadError naming the song's path when IsLoadFailed; nothing otherwise.
     void ThrowIfLoadFailed() const;
+    // The message of that error, or "" when the song has not failed to load.
+    std::string LoadFailure() const;
 
     // The clock is running (playing and not paused).
     bool IsPlaying() const { return isPlaying; }
@@ -102,6 +105,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    SongLoadError LoadError() const;
     // The audio player on this object, looked up when first needed; nullptr when there is none.
     engine::AudioSource* Player() const;
     void AdoptSongLength();

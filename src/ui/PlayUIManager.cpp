@@ -135,11 +135,7 @@ engine::Routine PlayUIManager::StartMusic() {
     MusicManager* music = MusicManager::Ins();
     co_await engine::WaitUntil{[music] { return music->IsAudioLoaded() || music->IsLoadFailed(); }};
     if (music->IsLoadFailed()) {
-        try {
-            music->ThrowIfLoadFailed();
-        } catch (const std::exception& error) {
-            SetupFailed(error.what());
-        }
+        SetupFailed(music->LoadFailure());
         co_return;
     }
     float leadIn = 2.0f;
