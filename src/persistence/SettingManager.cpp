@@ -109,7 +109,6 @@ void SettingManager::InitDisplaySettings() {
         userSetting.graphicQuality = defaultGraphicQuality;
         SaveUserSetting();
     }
-    ApplyPresentation();
     ApplyWindowMode();
 }
 
@@ -375,8 +374,8 @@ void SettingManager::SetToDefaultGeneralValue(bool isApply) {
 }
 
 void SettingManager::SetToDefaultDisAndAudValue(bool isApply) {
-    const SettingData defaults;
-    userSetting.isWindowMode = !engine::Application::IsMobilePlatform();
+    const SettingData defaults = NewFileValues();
+    userSetting.isWindowMode = defaults.isWindowMode;
     userSetting.isVsync = defaults.isVsync;
     userSetting.fPSLimit = defaults.fPSLimit;
     userSetting.antiAliasing = defaults.antiAliasing;

@@ -94,8 +94,8 @@ private:
     static SettingData NewFileValues();
     void MakeNewFile();
     void SaveUserSetting();
-    // Applies graphicQuality through the engine, repairing a value outside the four levels to High, then
-    // the window mode and the presentation.
+    // Applies graphicQuality through the engine (with the presentation), repairing a value outside the four
+    // levels to High, then the window mode.
     void InitDisplaySettings();
     // Sets the engine's quality level q, then puts back what a level would override: the vertical sync of
     // the settings, the DPI factor, and the anti-aliasing when it is one of 0, 2, 4, 8.
