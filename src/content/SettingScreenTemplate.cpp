@@ -40,8 +40,8 @@ constexpr Vector2 BoxSize{1560.0f, 1010.0f};
 constexpr float RowWidth = 1480.0f;
 constexpr float RowHeight = 72.0f;
 // A row with a description line under its value.
-constexpr float TallRowHeight = 100.0f;
-constexpr float RowGap = 8.0f;
+constexpr float TallRowHeight = 94.0f;
+constexpr float RowGap = 4.0f;
 constexpr float TabRowY = 440.0f;
 constexpr float FirstRowTop = 388.0f;
 constexpr float CaptionFontSize = 34.0f;
@@ -233,6 +233,7 @@ void BuildGeneral(GameObject* panel, SettingUIManager& manager, const Screen& sc
     manager.defaultLatencyTextTrans = ms->GetTransform();
     list.emplace_back(reset->GetTransform());
 
+    add({"HitErrorBar", "SE_HitErrorBar", OptionItem::HitErrorBar, "SE_HitErrorBar", true});
     add({"MusicPreview", "SE_Preview", OptionItem::MusicPreview, "SE_Preview", true, false, true});
     add({"SlowMove", "SE_SlowMove", OptionItem::SlowMove, "SE_SlowMove", true, false, true});
     add({"Language", "SE_Language", OptionItem::Language, "SE_Lang", true});

@@ -5,6 +5,8 @@
 #include "content/UISprites.h"
 #include "persistence/TextChanger.h"
 #include "ui/DefeatUI.h"
+#include "ui/HitErrorBar.h"
+#include "ui/HitErrorHistogram.h"
 #include "ui/PauseUI.h"
 #include "ui/PlayInfoBox.h"
 #include "ui/SuccessUI.h"
@@ -45,6 +47,17 @@ constexpr Color HintColor{1.0f, 0.93f, 0.55f, 1.0f};
 // The play info box in the bottom left corner, canvas units from that corner.
 constexpr Vector2 InfoBoxMargin{28.0f, 28.0f};
 constexpr Vector2 InfoBoxSize{780.0f, 214.0f};
+// Colours of the judgements, in the result rows, the hit-error bar's ticks and the histogram's columns.
+constexpr Color PerfectColor{0.45f, 1.0f, 0.55f, 1.0f};
+constexpr Color LateColor{1.0f, 0.85f, 0.4f, 1.0f};
+constexpr Color EarlyColor{0.5f, 0.8f, 1.0f, 1.0f};
+constexpr Color MissColor{1.0f, 0.45f, 0.4f, 1.0f};
+// The hit-error bar: bottom right, level with the play info box and clear of the path above it.
+constexpr Vector2 HitErrorBarMargin{40.0f, 64.0f};
+constexpr Vector2 HitErrorBarSize{560.0f, 12.0f};
+// The result panels' hit-error box stands right of the panel's column.
+constexpr Vector2 HitErrorBoxCentre{730.0f, -50.0f};
+constexpr Vector2 HitErrorBoxSize{400.0f, 400.0f};
 // A result panel's dimmed backdrop reaches this far past the reference rectangle on every side, so that it
 // dims a screen much taller or wider than the reference edge to edge.
 constexpr float BackdropMargin = 3000.0f;
@@ -154,6 +167,76 @@ void BuildPauseButton(GameObject* canvas, UIManager* manager) {
     manager->pauseButton = object;
 }
 
+// ---- The hit-error bar over a play: early left, late right, the Perfect window lit in the middle.
+void BuildHitErrorBar(GameObject* canvas) {
+    GameObject* root = Nodes::Node("HitErrorBar", canvas, {1.0f, 0.0f}, {1.0f, 0.0f}, {-HitErrorBarMargin.x, HitErrorBarMargin.y},
+                                   {HitErrorBarSize.x, 40.0f});
+    auto* bar = root->AddComponent<HitErrorBar>();
+    GameObject* strip = Nodes::Centered("Bar", root, {0.0f, 0.0f}, HitErrorBarSize);
+    Nodes::AddImage(strip, {0.0f, 0.0f, 0.0f, 0.45f});
+    bar->barObj = strip;
+    bar->barRect = strip->GetComponent<RectTransform>();
+    GameObject* zone = Nodes::Centered("PerfectZone", strip, {0.0f, 0.0f}, {HitErrorBarSize.x * 0.5f, HitErrorBarSize.y});
+    Nodes::AddImage(zone, PerfectColor.WithAlpha(0.25f));
+    bar->perfectZone = zone->GetComponent<RectTransform>();
+    Nodes::AddImage(Nodes::Centered("Centre", strip, {0.0f, 0.0f}, {3.0f, 30.0f}), Color::White().WithAlpha(0.8f));
+    for (const float side : {-1.0f, 1.0f})
+        Nodes::AddImage(Nodes::Centered(side < 0.0f ? "EarlyEdge" : "LateEdge", strip, {side * HitErrorBarSize.x * 0.5f, 0.0f}, {3.0f, 20.0f}),
+                        MissColor.WithAlpha(0.8f));
+    for (int i = 0; i < 24; ++i)
+        bar->ticks.push_back(Nodes::AddImage(Nodes::Centered("Tick" + std::to_string(i), strip, {0.0f, 0.0f}, {5.0f, 28.0f}), Color::White()));
+    bar->perfectColor = PerfectColor;
+    bar->earlyColor = EarlyColor;
+    bar->lateColor = LateColor;
+    bar->tooEarlyColor = MissColor;
+}
+
+// The box of a result panel with the attempt's hit errors and the latency proposal.
+HitErrorHistogram* AddHitErrorBox(GameObject* panel) {
+    GameObject* box = Nodes::Centered("HitError", panel, HitErrorBoxCentre, HitErrorBoxSize);
+    Nodes::AddImage(box, BoxColor);
+    auto* histogram = box->AddComponent<HitErrorHistogram>();
+    histogram->boxObj = box;
+    Nodes::AddLocalized(Nodes::Centered("Title", box, {0.0f, 164.0f}, {360.0f, 44.0f}), "PL_HitErrorTitle", 34.0f, TextAlignment::Center, HintColor);
+
+    constexpr int bins = 15;
+    constexpr float column = 22.0f;
+    constexpr float pitch = 24.0f;
+    constexpr float baseline = -14.0f;
+    histogram->maxBarHeight = 120.0f;
+    for (int i = 0; i < bins; ++i) {
+        const float x = (static_cast<float>(i) - (bins - 1) * 0.5f) * pitch;
+        GameObject* bar = Nodes::Node("Column" + std::to_string(i), box, Center, {0.5f, 0.0f}, {x, baseline}, {column, 3.0f});
+        histogram->bars.emplace_back(bar->GetComponent<RectTransform>());
+        histogram->barImages.push_back(Nodes::AddImage(bar, PerfectColor));
+    }
+    Nodes::AddImage(Nodes::Centered("Baseline", box, {0.0f, baseline - 2.0f}, {bins * pitch, 3.0f}), Color::White().WithAlpha(0.5f));
+    Nodes::AddImage(Nodes::Centered("OnTime", box, {0.0f, baseline - 10.0f}, {3.0f, 14.0f}), Color::White().WithAlpha(0.8f));
+    Nodes::AddLocalized(Nodes::Node("Early", box, Center, {0.0f, 0.5f}, {-bins * pitch * 0.5f, baseline - 28.0f}, {160.0f, 30.0f}), "PL_HitEarly",
+                        24.0f, TextAlignment::Left, EarlyColor);
+    Nodes::AddLocalized(Nodes::Node("Late", box, Center, {1.0f, 0.5f}, {bins * pitch * 0.5f, baseline - 28.0f}, {160.0f, 30.0f}), "PL_HitLate",
+                        24.0f, TextAlignment::Right, LateColor);
+    histogram->perfectColor = PerfectColor;
+    histogram->earlyColor = EarlyColor;
+    histogram->lateColor = LateColor;
+    histogram->summaryText = Nodes::AddLocalized(Nodes::Centered("Summary", box, {0.0f, -82.0f}, {376.0f, 40.0f}), "PL_HitErrorNone", 28.0f);
+
+    GameObject* proposal = Nodes::Stretched("Proposal", box);
+    histogram->proposalObj = proposal;
+    histogram->proposalReasonText = Nodes::AddLocalized(Nodes::Centered("Reason", proposal, {0.0f, -122.0f}, {376.0f, 32.0f}), "", 24.0f,
+                                                        TextAlignment::Center, {0.75f, 0.8f, 0.9f, 1.0f});
+    GameObject* apply = Nodes::Centered("Apply", proposal, {0.0f, -166.0f}, {376.0f, 50.0f});
+    Nodes::AddImage(apply, {0.22f, 0.3f, 0.5f, 1.0f}, UISprites::RoundedSquare(), true);
+    auto* button = apply->AddComponent<Button>();
+    histogram->proposalButton = button;
+    GameObject* caption = Nodes::Stretched("Caption", apply);
+    caption->GetComponent<RectTransform>()->SetSizeDelta({-20.0f, -8.0f});
+    histogram->proposalText = Nodes::AddLocalized(caption, "", 26.0f, TextAlignment::Center, HintColor);
+    proposal->SetActive(false);
+    box->SetActive(false);
+    return histogram;
+}
+
 struct Row {
     const char* caption;
     Color color;
@@ -218,11 +301,11 @@ void BuildSuccessUI(GameObject* canvas) {
     Nodes::AddImage(bottom, BoxColor);
     success->bottomRect = bottom->GetComponent<RectTransform>();
 
-    const std::array<Row, 5> rows{{{"Perfect", {0.45f, 1.0f, 0.55f, 1.0f}},
-                                   {"Late", {1.0f, 0.85f, 0.4f, 1.0f}},
-                                   {"Early", {0.5f, 0.8f, 1.0f, 1.0f}},
-                                   {"Too Late", {1.0f, 0.45f, 0.4f, 1.0f}},
-                                   {"Too Early", {1.0f, 0.45f, 0.4f, 1.0f}}}};
+    const std::array<Row, 5> rows{{{"Perfect", PerfectColor},
+                                   {"Late", LateColor},
+                                   {"Early", EarlyColor},
+                                   {"Too Late", MissColor},
+                                   {"Too Early", MissColor}}};
     std::array<TextLabel*, 5> counts{};
     for (size_t i = 0; i < rows.size(); ++i) {
         success->detectionRects.emplace_back();
@@ -235,6 +318,7 @@ void BuildSuccessUI(GameObject* canvas) {
     success->tooLateCountText = counts[3];
     success->tooEarlyCountText = counts[4];
 
+    success->hitErrorHistogram = AddHitErrorBox(panel);
     AddPrompt(panel, "GoHome", "PL_GoHome", success->goHomeTextObj);
     success->velocity = 2600.0f;
     success->timeGapSmall = 0.12f;
@@ -278,6 +362,7 @@ void BuildDefeatUI(GameObject* canvas) {
     GameObject* rate = Nodes::Centered("HeartRate", panel, {36.0f, -130.0f}, {748.0f, 60.0f});
     defeat->heartRateObj = Nodes::AddLocalized(rate, "PL_HeartRate", 36.0f, TextAlignment::Left, {1.0f, 0.82f, 0.86f, 1.0f});
 
+    defeat->hitErrorHistogram = AddHitErrorBox(panel);
     AddPrompt(panel, "GoRetry", "PL_GoRetry", defeat->retryTextObj);
     defeat->velocity = 2600.0f;
     defeat->timeGapSmall = 0.12f;
@@ -377,6 +462,7 @@ void UICanvasTemplate::Register() {
 
         BuildMissFlash(root, manager); // under the box, so that the box stays legible in a flash
         BuildPlayInfoBox(root);
+        BuildHitErrorBar(root);
         BuildHint(root, manager);
         BuildPauseButton(root, manager);
         BuildSuccessUI(root);

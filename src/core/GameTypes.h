@@ -91,6 +91,7 @@ enum class OptionItem : int32_t {
     MonsterFreq = 5,
     MusicPreview = 10,
     SlowMove = 11,
+    HitErrorBar = 12,
     Language = 20,
     Resolution = 31,
     WindowMode = 32,
@@ -184,6 +185,8 @@ struct SettingData {
     int32_t volumeMusic = 10; // 0..10; played volume is value × 0.1
     int32_t volumeSFX = 6;    // 0..10
     Character character = Character::BrownGirl;
+    // The hit-error bar of a play. Files written before the row existed have no member and read it as on.
+    bool isHitErrorBar = true;
 };
 
 // One chart note as read.

@@ -148,6 +148,11 @@ public:
             Assign(name, value->is_boolean() ? std::optional<bool>(value->get<bool>()) : std::nullopt, target,
                    "true or false", *value);
     }
+    // A member that files written before it existed lack: missing, it keeps its value and is not noted.
+    void OptionalBool(const char* name, bool& target) {
+        if (object.contains(name)) Bool(name, target);
+        else known.insert(name);
+    }
     // The member as it stands, or nullptr when it is missing (noted).
     const Json* Take(const char* name) {
         known.insert(name);
@@ -260,6 +265,7 @@ std::string RecordJson::Write(const SettingData& settings) {
     object["volumeMusic"] = settings.volumeMusic;
     object["volumeSFX"] = settings.volumeSFX;
     object["character"] = EnumValue(settings.character);
+    object["isHitErrorBar"] = settings.isHitErrorBar;
     return object.dump(indentWidth);
 }
 
@@ -299,6 +305,7 @@ SettingData RecordJson::ReadSettingData(const std::string& text, const SettingDa
     reader.Int("volumeMusic", settings.volumeMusic);
     reader.Int("volumeSFX", settings.volumeSFX);
     reader.Enum("character", settings.character);
+    reader.OptionalBool("isHitErrorBar", settings.isHitErrorBar);
     reader.NoteUnknownMembers();
     return settings;
 }

@@ -19,6 +19,8 @@ namespace orbeat {
 // string or an object where a number belongs, null, an integer that is fractional or outside 32 bits, a
 // number outside the float range, a slot list that is not an array of objects) is a RecordFormatError;
 // reading settings, it is a problem too, and its field keeps the fallback's value.
+// Settings members added after the first files were written (isHitErrorBar) may be missing without being a
+// problem: such a file is simply older.
 class RecordJson {
 public:
     // Far above any real file (the game's are a few kilobytes; progress with 200,000 slots is about 18 MB).

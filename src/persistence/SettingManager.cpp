@@ -170,6 +170,10 @@ void SettingManager::SetOptionIndex(OptionItem optionItem, bool isNext) {
         userSetting.isSlowMove = !userSetting.isSlowMove;
         SaveUserSetting();
         break;
+    case OptionItem::HitErrorBar:
+        userSetting.isHitErrorBar = !userSetting.isHitErrorBar;
+        SaveUserSetting();
+        break;
     case OptionItem::Language:
         StepLanguage(isNext);
         break;
@@ -331,6 +335,8 @@ int SettingManager::GetCurrentOptionIndexForText(OptionItem optionItem) const {
         return userSetting.isMusicPreview ? 1 : 0;
     case OptionItem::SlowMove:
         return userSetting.isSlowMove ? 1 : 0;
+    case OptionItem::HitErrorBar:
+        return userSetting.isHitErrorBar ? 1 : 0;
     case OptionItem::WindowMode:
         return userSetting.isWindowMode ? 1 : 0;
     case OptionItem::Vsync:
@@ -370,6 +376,7 @@ void SettingManager::SetToDefaultGeneralValue(bool isApply) {
     userSetting.zoom = Zoom::Normal;
     userSetting.isMusicPreview = false;
     userSetting.isSlowMove = false;
+    userSetting.isHitErrorBar = true;
     if (isApply) SaveUserSetting();
 }
 

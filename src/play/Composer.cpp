@@ -142,9 +142,11 @@ void Composer::HitNoteByPlayer() {
         if (playMode == PlayMode::Star5 && d >= x - originalJudgementDistance) {
             ++earlyCount;
             SetUpcomingMark(earlyMesh);
+            ReportPress(PressJudgement::Early, d, x, false);
         } else {
             ++tooEarlyCount;
             SetUpcomingMark(tooEarlyMesh);
+            ReportPress(PressJudgement::TooEarly, d, x, false);
         }
         if (NoteParams* note = NoteAt(upcomingNoteNumber)) note->DetectionSpriteOn();
         MissAnimAndInvincible();
@@ -154,12 +156,15 @@ void Composer::HitNoteByPlayer() {
     if (d < x - perfectDistance) {
         ++earlyCount;
         SetUpcomingMark(earlyMesh);
+        ReportPress(PressJudgement::Early, d, x, false);
     } else if (d > x + perfectDistance) {
         ++lateCount;
         SetUpcomingMark(lateMesh);
+        ReportPress(PressJudgement::Late, d, x, false);
     } else {
         ++perfectCount;
         SetUpcomingMark(perfectMesh);
+        ReportPress(PressJudgement::Perfect, d, x, false);
     }
     PlayerHitAnimPlay();
     HeartPlusIfTake();
@@ -167,6 +172,8 @@ void Composer::HitNoteByPlayer() {
 }
 
 void Composer::HitNoteIfAuto() {
+    if (const NoteParams* upcoming = upcomingNoteParams.Get())
+        ReportPress(PressJudgement::Perfect, Music().SongModifiedDistance(), upcoming->noteDistance, true);
     PlayerHitAnimPlay();
     ++perfectCount;
     HeartPlusIfTake();
@@ -203,6 +210,14 @@ void Composer::SetUpcomingMark(const std::shared_ptr<engine::Mesh>& mesh) {
     if (!mark) return;
     if (engine::MeshFilter* filter = mark->GetComponentInChildren<engine::MeshFilter>(true))
         if (filter->SharedMesh() != mesh) filter->SetSharedMesh(mesh);
+}
+
+void Composer::ReportPress(PressJudgement judgement, float pressDistance, float noteDistance, bool isAutoPlay) const {
+    // Distance units to heard milliseconds: speedFactor units per song second, pitch song seconds per second.
+    const float unitsPerMs = MidiManager::Ins()->SpeedFactor() * Music().Pitch() * 0.001f;
+    if (!(unitsPerMs > 0.0f)) return;
+    OnPressJudged.Invoke({judgement, (pressDistance - noteDistance) / unitsPerMs, judgementDistance / unitsPerMs,
+                          perfectDistance / unitsPerMs, isAutoPlay});
 }
 
 void Composer::SetStartHeart() {

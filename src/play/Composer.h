@@ -2,9 +2,11 @@
 
 #include "core/GameTypes.h"
 #include "core/SceneSingleton.h"
+#include "play/JudgedPress.h"
 
 #include "engine/Animator.h"
 #include "engine/ClipPlayer.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
@@ -48,6 +50,9 @@ public:
         std::function<void(int late, int early, int tooLate, int tooEarly)> defeatUIOn;
     };
     PlayFlowLinks playFlow;
+    // Raised for every press the judge rates (Perfect, Early, Late, Too Early; a press ignored during
+    // invincibility is not rated) and for every note auto-play takes, before the note is consumed.
+    static inline engine::Event<const JudgedPress&> OnPressJudged;
 
     // Scene content, set by the scene builder before the first frame.
     std::shared_ptr<engine::Mesh> perfectMesh;   // the five judgement meshes shown on a note's mark
@@ -131,6 +136,8 @@ private:
     void HitNote();
     void NoteDequeue();
     void SetUpcomingMark(const std::shared_ptr<engine::Mesh>& mesh);
+    // Raises OnPressJudged for a press at song distance pressDistance on the note at noteDistance.
+    void ReportPress(PressJudgement judgement, float pressDistance, float noteDistance, bool isAutoPlay) const;
     NoteParams* NoteAt(int index) const;
 
     // Hearts.

@@ -1,8 +1,10 @@
 #include "ui/DefeatUI.h"
 
+#include "chart/StageInfo.h"
 #include "core/StaticVariables.h"
 #include "persistence/TextChanger.h"
 #include "persistence/TextFormat.h"
+#include "ui/HitErrorBar.h"
 
 #include <string>
 
@@ -24,6 +26,7 @@ void DefeatUI::SetToReadyState() {
     if (heartRateLine) heartRateLine->SetActive(false);
     if (heartRateObj) heartRateObj->GetGameObject()->SetActive(false);
     if (retryTextObj) retryTextObj->SetActive(false);
+    if (hitErrorHistogram) hitErrorHistogram->Hide();
     if (defeatUIPanel) defeatUIPanel->SetActive(false);
 }
 
@@ -59,6 +62,8 @@ engine::Routine DefeatUI::Sequence(bool isHeartRate, float heartRate, float avgH
         heartRateObj->GetGameObject()->SetActive(true);
         if (heartRateLine) heartRateLine->SetActive(true);
     }
+    if (const HitErrorBar* bar = HitErrorBar::Ins(); bar && hitErrorHistogram)
+        hitErrorHistogram->Show(bar->Attempt(), StageInfo::Ins()->IsAutoPlay());
     if (retryTextObj) retryTextObj->SetActive(true);
     OnFinishedEvent.Invoke();
 }

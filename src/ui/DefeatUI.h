@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/HitErrorHistogram.h"
 #include "ui/ResultPanel.h"
 
 #include "engine/TextLabel.h"
@@ -9,7 +10,7 @@ namespace orbeat {
 class TextChanger;
 
 // The panel that slides in after a defeat: its boxes one after another, the Too Late and Too Early rows,
-// the heart-rate row when asked for, and the hint to retry.
+// the heart-rate row when asked for, and the attempt's hit errors with the hint to retry.
 class DefeatUI : public ResultPanel<DefeatUI> {
 public:
     // Set on the template.
@@ -21,6 +22,7 @@ public:
     engine::Ref<engine::GameObject> heartRateLine;
     engine::Ref<TextChanger> heartRateObj; // its key is set on the template; takes the rate and the hearts
     engine::Ref<engine::GameObject> retryTextObj;
+    engine::Ref<HitErrorHistogram> hitErrorHistogram; // shown with the hint to retry
 
     // Sets the rows and starts the sequence. In the perfect mode Early and Late count as misses, so the
     // rows read "(Too) Late" and "(Too) Early" and add them in. heartRate is a fraction (0.25 shows 25.0),

@@ -13,6 +13,7 @@
 #include "play/Composer.h"
 #include "play/MonsterManager.h"
 #include "ui/DefeatUI.h"
+#include "ui/HitErrorHistogram.h"
 #include "ui/PlayInfoBox.h"
 #include "ui/SuccessUI.h"
 #include "ui/UIManager.h"
@@ -263,7 +264,8 @@ void PlayUIManager::DefeatPlayFinished() {
 }
 
 engine::Routine PlayUIManager::WaitForPressAfterResult(bool success) {
-    co_await engine::WaitWhile{[] { return InputManager::InputLength() == 0; }};
+    // A tap on the latency proposal applies it and does not leave.
+    co_await engine::WaitWhile{[] { return InputManager::InputLength() == 0 || HitErrorHistogram::IsTouchOnProposal(); }};
     ResourceManager::Ins()->SFXPlay(SFXIndex::Button);
     if (success) {
         Common::LoadScene(NextSceneWhenSuccess());

@@ -1,6 +1,8 @@
 #include "ui/SuccessUI.h"
 
+#include "chart/StageInfo.h"
 #include "persistence/TextChanger.h"
+#include "ui/HitErrorBar.h"
 
 #include "engine/ClipPlayer.h"
 #include "engine/Transform.h"
@@ -46,6 +48,7 @@ void SuccessUI::SetToReadyState() {
     if (goHomeTextObj) goHomeTextObj->SetActive(false);
     if (successUIPanel) successUIPanel->SetActive(false);
     if (penaltyTextObj) penaltyTextObj->SetActive(false);
+    if (hitErrorHistogram) hitErrorHistogram->Hide();
 }
 
 void SuccessUI::Play(int perfect, int late, int early, int tooLate, int tooEarly, int stars, bool isPenalty) {
@@ -85,6 +88,8 @@ engine::Routine SuccessUI::Sequence(std::vector<int> counts, int stars, bool isP
         co_await engine::WaitForSeconds{i + 1 < shown ? timeGapSmall : timeGapLarge};
     }
 
+    if (const HitErrorBar* bar = HitErrorBar::Ins(); bar && hitErrorHistogram)
+        hitErrorHistogram->Show(bar->Attempt(), StageInfo::Ins()->IsAutoPlay());
     if (goHomeTextObj) goHomeTextObj->SetActive(true);
     OnFinishedEvent.Invoke();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/HitErrorHistogram.h"
 #include "ui/ResultPanel.h"
 
 #include "engine/Image.h"
@@ -14,7 +15,7 @@ namespace orbeat {
 
 // The panel that slides in after a clear: its boxes one after another, then the five judgement counts, the
 // stars (the first green, the others yellow, the rest grey), the penalty note when a star was taken off, and
-// the hint to continue.
+// the attempt's hit errors with the hint to continue.
 class SuccessUI : public ResultPanel<SuccessUI> {
 public:
     // Set on the template.
@@ -32,6 +33,7 @@ public:
     std::shared_ptr<engine::Texture2D> grayStarSp;
     engine::Ref<engine::GameObject> goHomeTextObj;  // hint to continue
     engine::Ref<engine::GameObject> penaltyTextObj; // the star that was taken off
+    engine::Ref<HitErrorHistogram> hitErrorHistogram; // shown with the hint to continue
 
     // Shows the panel and starts the sequence. stars is 1 to 5 (more than the images are not shown);
     // isPenalty shows the penalty note with the first star.

@@ -5,6 +5,7 @@
 #include "music/MusicManager.h"
 #include "persistence/TextChanger.h"
 #include "ui/DefeatUI.h"
+#include "ui/HitErrorBar.h"
 #include "ui/PauseUI.h"
 #include "ui/PlayInfoBox.h"
 #include "ui/SuccessUI.h"
@@ -80,6 +81,7 @@ void UIManager::ResetToPlayReadyState(bool isPlayScene) {
     infoBox->ResetNoteCount();
     infoBox->GetGameObject()->SetActive(isPlayScene);
     ResetMissAnim(isPlayScene);
+    if (HitErrorBar* bar = HitErrorBar::Ins()) bar->ResetToReadyState(isPlayScene);
     success->OnFinishedEvent.Clear();
     defeat->OnFinishedEvent.Clear();
 }

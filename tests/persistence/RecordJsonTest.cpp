@@ -37,7 +37,7 @@ TEST(RecordJsonTest, SettingsAreWrittenByFieldNameInFieldOrderWithEnumerationsAs
     const std::vector<std::string> expected{
         "playMode", "extraHeartRate", "monsterFreq", "zoom", "latency", "isMusicPreview", "isSlowMove",
         "language", "resWidth", "resHeight", "resRefreshRate", "isWindowMode", "isVsync", "fPSLimit",
-        "antiAliasing", "graphicQuality", "dPIFactor", "volumeMusic", "volumeSFX", "character"};
+        "antiAliasing", "graphicQuality", "dPIFactor", "volumeMusic", "volumeSFX", "character", "isHitErrorBar"};
     EXPECT_EQ(MemberNames(json), expected);
     EXPECT_EQ(json["monsterFreq"], 3);
     EXPECT_EQ(json["language"], 1);

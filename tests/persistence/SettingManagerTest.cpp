@@ -57,7 +57,8 @@ TEST_F(SettingTest, ANewFileHoldsTheNewFileValues) {
         {"latency", 0.15},     {"isMusicPreview", false}, {"isSlowMove", false}, {"language", 2},
         {"resWidth", 0},       {"resHeight", 0},      {"resRefreshRate", 0}, {"isWindowMode", true},
         {"isVsync", false},    {"fPSLimit", 60},      {"antiAliasing", 0},   {"graphicQuality", 1},
-        {"dPIFactor", 1},      {"volumeMusic", 10},   {"volumeSFX", 6},      {"character", 0}};
+        {"dPIFactor", 1},      {"volumeMusic", 10},   {"volumeSFX", 6},      {"character", 0},
+        {"isHitErrorBar", true}};
     EXPECT_EQ(json::parse(ReadFile(SettingPath())), expected) << "the desktop build starts in a window";
     EXPECT_FALSE(engine::Screen::FullScreen());
     EXPECT_EQ(Store().VolumeSFX(), 6);
@@ -123,6 +124,30 @@ TEST_F(SettingTest, MissingOrDamagedMembersTakeTheNewFileValueAndTheFileIsBacked
     EXPECT_FALSE(std::filesystem::exists(applicationData / "SettingData_BackUp_1.json"));
 }
 
+// A file written before the hit-error bar's row existed is exact as it stands: the bar is on, nothing is
+// backed up or rewritten; a damaged value of the member is repaired like any other.
+TEST_F(SettingTest, AnOlderFileWithoutTheHitErrorBarLoadsAsItIs) {
+    json older = json::parse(RecordJson::Write(SettingData{}));
+    older.erase("isHitErrorBar");
+    older["latency"] = 0.2;
+    WriteFile(SettingPath(), older.dump(4));
+    EXPECT_TRUE(Store().UserSetting().isHitErrorBar);
+    EXPECT_EQ(Store().UserSetting().latency, 0.2f);
+    EXPECT_EQ(ReadFile(SettingPath()), older.dump(4)) << "not rewritten";
+    EXPECT_FALSE(std::filesystem::exists(applicationData / "SettingData_BackUp_0.json"));
+    EXPECT_NO_THROW(RecordJson::ReadSettingData(older.dump())) << "exact for the strict reader too";
+
+    Store().SetOptionIndex(OptionItem::HitErrorBar, true);
+    EXPECT_EQ(MemberOnDisk("isHitErrorBar"), false) << "the first change writes the member";
+
+    older["isHitErrorBar"] = "yes";
+    WriteFile(SettingPath(), older.dump());
+    Relaunch();
+    EXPECT_TRUE(Store().UserSetting().isHitErrorBar);
+    EXPECT_TRUE(std::filesystem::exists(applicationData / "SettingData_BackUp_0.json"));
+    EXPECT_EQ(MemberOnDisk("isHitErrorBar"), true);
+}
+
 // One changed byte in any member name: that member takes the new-file value, every other one keeps what
 // the player set, and the file as it was is backed up byte for byte.
 TEST_F(SettingTest, ADamagedMemberNameLosesOnlyThatMember) {
@@ -147,6 +172,7 @@ TEST_F(SettingTest, ADamagedMemberNameLosesOnlyThatMember) {
     set.volumeMusic = 3;
     set.volumeSFX = 2;
     set.character = Character::HiphopBoy;
+    set.isHitErrorBar = false;
     const json original = json::parse(RecordJson::Write(set));
     for (const auto& [name, value] : original.items()) {
         SCOPED_TRACE(name);
@@ -218,6 +244,8 @@ TEST_F(SettingTest, EveryRowStepsByItsRuleAndWritesWhenItsRuleSaysSo) {
         {"preview on", {{"isMusicPreview", false}}, OptionItem::MusicPreview, false, "isMusicPreview", true, true},
         {"preview off", {{"isMusicPreview", true}}, OptionItem::MusicPreview, true, "isMusicPreview", false, true},
         {"slow move", {{"isSlowMove", false}}, OptionItem::SlowMove, true, "isSlowMove", true, true},
+        {"hit-error bar off", {{"isHitErrorBar", true}}, OptionItem::HitErrorBar, true, "isHitErrorBar", false, true},
+        {"hit-error bar on", {{"isHitErrorBar", false}}, OptionItem::HitErrorBar, false, "isHitErrorBar", true, true},
         {"anti-aliasing up", {{"antiAliasing", 0}}, OptionItem::AntiAliasing, true, "antiAliasing", 2, true},
         {"anti-aliasing up to 8", {{"antiAliasing", 4}}, OptionItem::AntiAliasing, true, "antiAliasing", 8, true},
         {"anti-aliasing at 8", {{"antiAliasing", 8}}, OptionItem::AntiAliasing, true, "antiAliasing", 8, false},
@@ -354,6 +382,8 @@ TEST_F(SettingTest, TheScreenShowsEachRowsNumberOrText) {
         {{{"latency", 3e38}}, OptionItem::Latency, std::numeric_limits<int>::max()},
         {{{"isMusicPreview", true}}, OptionItem::MusicPreview, 1},
         {{{"isSlowMove", false}}, OptionItem::SlowMove, 0},
+        {{{"isHitErrorBar", true}}, OptionItem::HitErrorBar, 1},
+        {{{"isHitErrorBar", false}}, OptionItem::HitErrorBar, 0},
         {{{"isWindowMode", true}}, OptionItem::WindowMode, 1},
         {{{"isVsync", true}}, OptionItem::Vsync, 1},
         {{{"graphicQuality", 3}}, OptionItem::GraphicQuality, 3},
@@ -404,7 +434,8 @@ TEST_F(SettingTest, TabDefaultsResetTheirOwnValuesOnly) {
                           {"latency", 0.3}, {"isMusicPreview", true}, {"isSlowMove", true}, {"language", 1},
                           {"character", 2}, {"resWidth", 1920}, {"resHeight", 1080}, {"resRefreshRate", 144},
                           {"isWindowMode", true}, {"isVsync", true}, {"fPSLimit", -1}, {"antiAliasing", 8},
-                          {"graphicQuality", 3}, {"dPIFactor", 3}, {"volumeMusic", 2}, {"volumeSFX", 1}};
+                          {"graphicQuality", 3}, {"dPIFactor", 3}, {"volumeMusic", 2}, {"volumeSFX", 1},
+                          {"isHitErrorBar", false}};
     WriteSettings(changed);
     Store();
     MarkFile(SettingPath());
@@ -415,6 +446,7 @@ TEST_F(SettingTest, TabDefaultsResetTheirOwnValuesOnly) {
     for (const char* member : {"playMode", "extraHeartRate", "monsterFreq", "zoom"}) EXPECT_EQ(Member(member), 0);
     EXPECT_EQ(Member("isMusicPreview"), false);
     EXPECT_EQ(Member("isSlowMove"), false);
+    EXPECT_EQ(Member("isHitErrorBar"), true);
     EXPECT_EQ(Member("latency").get<float>(), 0.3f);
     EXPECT_EQ(Member("language"), 1);
     EXPECT_EQ(Member("character"), 2);

@@ -110,7 +110,7 @@ TEST_F(SettingScreenInPlayTest, TheLanguageAndTheCameraChangeThePlayAtOnce) {
     OpenSettingsFromThePauseMenu();
     ToRow(4); // the camera
     Key(KeyCode::RightArrow);
-    for (int i = 0; i < 5; ++i) Key(KeyCode::DownArrow); // the language
+    for (int i = 0; i < 6; ++i) Key(KeyCode::DownArrow); // the language
     Key(KeyCode::RightArrow);
     Key(KeyCode::Escape);
     Frames(2);

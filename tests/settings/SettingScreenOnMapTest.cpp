@@ -216,15 +216,22 @@ TEST_F(SettingScreenOnMapTest, RowsStepTheirSettingAndShowIt) {
     Keys({KeyCode::DownArrow, KeyCode::RightArrow});
     EXPECT_FLOAT_EQ(SettingsOnDisk().latency, 0.15f);
     EXPECT_EQ(row("Latency")->optionTMPUI->Text(), "150ms") << "the row shows the latency the button gave";
+    // The hit-error bar's switch, on in a new file.
+    EXPECT_EQ(row("HitErrorBar")->optionTextChanger->Key(), "SE_HitErrorBar1");
+    Keys({KeyCode::DownArrow, KeyCode::RightArrow});
+    EXPECT_FALSE(SettingsOnDisk().isHitErrorBar);
+    EXPECT_EQ(row("HitErrorBar")->optionTextChanger->Key(), "SE_HitErrorBar0");
     // The language row redraws every text at once.
     const std::string captionBefore = screen->generalTMPUI->Text();
     Keys({KeyCode::DownArrow, KeyCode::DownArrow, KeyCode::DownArrow, KeyCode::RightArrow});
     EXPECT_EQ(SettingsOnDisk().language, orbeat::Language::Korean);
     EXPECT_NE(screen->generalTMPUI->Text(), captionBefore);
     EXPECT_EQ(screen->generalTMPUI->Text(), "일반");
-    // The General defaults: everything but the latency and the language goes back, the camera too.
+    // The General defaults: everything but the latency and the language goes back, the camera and the bar too.
     Keys({KeyCode::LeftArrow, KeyCode::DownArrow, KeyCode::Return});
     EXPECT_EQ(SettingsOnDisk().monsterFreq, orbeat::MonsterFreq::Normal);
+    EXPECT_TRUE(SettingsOnDisk().isHitErrorBar);
+    EXPECT_EQ(row("HitErrorBar")->optionTextChanger->Key(), "SE_HitErrorBar1");
     EXPECT_EQ(SettingsOnDisk().zoom, orbeat::Zoom::Normal);
     EXPECT_EQ(camera->GetTransform()->LocalPosition(), orbeat::SettingManager::defaultCameraPos);
     EXPECT_EQ(row("MonsterFreq")->optionTextChanger->Key(), "SE_Monster0");
