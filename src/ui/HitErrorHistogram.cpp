@@ -90,8 +90,7 @@ bool HitErrorHistogram::IsOffered() const {
 void HitErrorHistogram::ApplyProposal() {
     if (!IsOffered()) return;
     SettingManager& settings = *SettingManager::Ins();
-    const float latency = std::clamp(settings.UserSetting().latency + static_cast<float>(*offeredChangeMs) * 0.001f,
-                                     HitErrorStats::minLatency, HitErrorStats::maxLatency);
+    const float latency = settings.UserSetting().latency + static_cast<float>(*offeredChangeMs) * 0.001f;
     settings.SetLatency(latency);
     isApplied = true;
     ResourceManager::Ins()->SFXPlay(SFXIndex::Button);

@@ -63,12 +63,13 @@ std::optional<int> HitErrorStats::ProposedLatencyChangeMs(float currentLatency) 
     if (count < minPressesForProposal || !std::isfinite(currentLatency)) return std::nullopt;
     const double mean = sum / count;
     if (!(std::fabs(mean) > proposalThresholdMs)) return std::nullopt;
-    const double lowest = std::ceil((minLatency - currentLatency) * 1000.0 - 1e-3);
-    const double highest = std::floor((maxLatency - currentLatency) * 1000.0 + 1e-3);
-    if (lowest > highest) return std::nullopt;
-    const int change = static_cast<int>(std::clamp(std::round(mean), lowest, highest));
-    // A stored latency beyond the bounds would turn the change around; it stays as the player set it.
-    if (change == 0 || (change > 0) != (mean > 0.0)) return std::nullopt;
+    // The change never takes the setting past a bound, nor further past one that a stored value already lies
+    // beyond.
+    const double latency = currentLatency;
+    const double lowest = std::ceil((std::min<double>(minLatency, latency) - latency) * 1000.0 - 1e-3);
+    const double highest = std::floor((std::max<double>(maxLatency, latency) - latency) * 1000.0 + 1e-3);
+    const int change = static_cast<int>(std::clamp(std::round(mean), std::min(lowest, 0.0), std::max(highest, 0.0)));
+    if (change == 0) return std::nullopt;
     return change;
 }
 

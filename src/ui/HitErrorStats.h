@@ -17,7 +17,7 @@ public:
     static constexpr int minPressesForProposal = 20;
     // ...whose mean lies more than this many milliseconds off the notes.
     static constexpr float proposalThresholdMs = 10.0f;
-    // The latency setting stays within these bounds, seconds (as the settings row keeps it).
+    // A proposal keeps the latency setting within these bounds, seconds (as the settings row does).
     static constexpr float minLatency = 0.0f;
     static constexpr float maxLatency = 1.0f;
 
@@ -38,8 +38,9 @@ public:
     std::vector<int> Histogram(int binCount) const;
 
     // The change of the latency setting, in whole milliseconds, that moves the notes onto the mean of the
-    // player's own hits (auto-play's are left out), with the setting kept within its bounds: presses that
-    // come late ask for a larger latency. None with fewer than minPressesForProposal of them, with their mean
+    // player's own hits (auto-play's are left out), never taking the setting past minLatency or maxLatency
+    // (nor further past one that a stored value lies beyond): presses that come late ask for a larger
+    // latency. None with fewer than minPressesForProposal of them, with their mean
     // within proposalThresholdMs, or when the bounds leave no change. currentLatency is the setting, seconds.
     std::optional<int> ProposedLatencyChangeMs(float currentLatency) const;
 
