@@ -55,8 +55,10 @@ constexpr Color MissColor{1.0f, 0.45f, 0.4f, 1.0f};
 // The hit-error bar: bottom right, level with the play info box and clear of the path above it.
 constexpr Vector2 HitErrorBarMargin{40.0f, 64.0f};
 constexpr Vector2 HitErrorBarSize{560.0f, 12.0f};
-// The result panels' hit-error box stands right of the panel's column.
+// The result panels' hit-error box stands right of the panel's column; on a portrait screen, larger, between
+// the prompt and the play info box, where the screen's extra height leaves room.
 constexpr Vector2 HitErrorBoxCentre{730.0f, -50.0f};
+constexpr float HitErrorBoxPortraitMaxScale = 1.7f;
 constexpr Vector2 HitErrorBoxSize{400.0f, 400.0f};
 // A result panel's dimmed backdrop reaches this far past the reference rectangle on every side, so that it
 // dims a screen much taller or wider than the reference edge to edge.
@@ -189,6 +191,7 @@ void BuildHitErrorBar(GameObject* canvas) {
     bar->earlyColor = EarlyColor;
     bar->lateColor = LateColor;
     bar->tooEarlyColor = MissColor;
+    bar->portraitScale = 1.8f;
 }
 
 // The box of a result panel with the attempt's hit errors and the latency proposal.
@@ -197,6 +200,10 @@ HitErrorHistogram* AddHitErrorBox(GameObject* panel) {
     Nodes::AddImage(box, BoxColor);
     auto* histogram = box->AddComponent<HitErrorHistogram>();
     histogram->boxObj = box;
+    histogram->landscapePosition = HitErrorBoxCentre;
+    histogram->portraitTop = InfoBoxMargin.y + InfoBoxSize.y * 0.5f - ReferenceSize.y * 0.5f - 38.0f - 40.0f;
+    histogram->portraitBottomClearance = InfoBoxMargin.y + InfoBoxSize.y + 40.0f;
+    histogram->portraitMaxScale = HitErrorBoxPortraitMaxScale;
     Nodes::AddLocalized(Nodes::Centered("Title", box, {0.0f, 164.0f}, {360.0f, 44.0f}), "PL_HitErrorTitle", 34.0f, TextAlignment::Center, HintColor);
 
     constexpr int bins = 15;

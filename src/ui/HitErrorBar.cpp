@@ -5,7 +5,9 @@
 #include "ui/DefeatUI.h"
 #include "ui/SuccessUI.h"
 
+#include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +91,8 @@ void HitErrorBar::OnPress(const JudgedPress& press) {
 void HitErrorBar::LateUpdate() {
     const bool show = ShouldShow();
     if (barObj && barObj->ActiveSelf() != show) barObj->SetActive(show);
+    const float scale = engine::Screen::Height() > engine::Screen::Width() ? portraitScale : 1.0f;
+    if (GetTransform()->LocalScale().x != scale) GetTransform()->SetLocalScale({scale, scale, 1.0f});
     const float step = engine::Time::TimeScale() > 0.0f ? engine::Time::UnscaledDeltaTime() : 0.0f;
     for (size_t i = 0; i < ticks.size() && i < tickAges.size(); ++i) {
         engine::Image* tick = ticks[i].Get();

@@ -35,6 +35,8 @@ public:
     // while the game is paused.
     float holdSeconds = 1.5f;
     float fadeSeconds = 1.5f;
+    // The bar's scale on a portrait screen, where the overlay's reference rectangle is drawn small.
+    float portraitScale = 1.0f;
 
     // Clears the attempt's presses and every tick; isPlayScene tells whether a play is set up.
     void ResetToReadyState(bool isPlayScene);

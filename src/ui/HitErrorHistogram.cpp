@@ -6,7 +6,10 @@
 #include "persistence/TextFormat.h"
 
 #include "engine/CanvasOrder.h"
+#include "engine/Canvas.h"
 #include "engine/Input.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +76,32 @@ void HitErrorHistogram::Show(const HitErrorStats& stats, bool isAutoPlay) {
         if (proposalButton) proposalButton->SetInteractable(true);
     }
     if (proposalObj) proposalObj->SetActive(offeredChangeMs.has_value());
-    if (boxObj) boxObj->SetActive(true);
+    if (boxObj) {
+        Place();
+        boxObj->SetActive(true);
+    }
+}
+
+void HitErrorHistogram::Place() {
+    auto* rect = boxObj->GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    engine::Vector2 position = landscapePosition;
+    float scale = 1.0f;
+    const engine::Canvas* canvas = boxObj->GetComponentInParent<engine::Canvas>();
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    if (canvas && width > 0.0f && height > width) {
+        // In portrait the canvas spans the reference width; its height follows the screen's shape.
+        const float bottom = -0.5f * canvas->ReferenceResolution().x * height / width + portraitBottomClearance;
+        const float room = portraitTop - bottom;
+        const float fit = std::min(portraitMaxScale, room / std::max(rect->SizeDelta().y, 1.0f));
+        if (fit >= 1.0f) {
+            position = {0.0f, (portraitTop + bottom) * 0.5f};
+            scale = fit;
+        }
+    }
+    rect->SetAnchoredPosition(position);
+    boxObj->GetTransform()->SetLocalScale({scale, scale, 1.0f});
 }
 
 void HitErrorHistogram::Hide() {

@@ -38,6 +38,15 @@ public:
     engine::Ref<TextChanger> proposalReasonText;           // how far off the hits came
     engine::Ref<TextChanger> proposalText;                 // the key and the change; then what was applied
     engine::Ref<engine::Button> proposalButton;
+    // Where the box stands (anchored position, canvas units) on a landscape screen. On a portrait screen
+    // the canvas is taller than the panel, and the box stands below the panel instead, as large as the room
+    // between portraitTop (canvas units from the canvas's centre) and portraitBottomClearance (canvas units
+    // above the screen's bottom edge) allows, at most portraitMaxScale; where that room is too small for
+    // the box at full size, it stays beside the panel.
+    engine::Vector2 landscapePosition;
+    float portraitTop = 0.0f;
+    float portraitBottomClearance = 0.0f;
+    float portraitMaxScale = 1.0f;
 
     // Shows the box for stats. A proposal is made from the latency setting as it is now, unless isAutoPlay.
     void Show(const HitErrorStats& stats, bool isAutoPlay);
@@ -66,6 +75,8 @@ protected:
 
 private:
     bool IsOffered() const;
+    // Puts the box beside the panel, or below it on a portrait screen with room for it.
+    void Place();
 
     std::optional<int> offeredChangeMs;
     bool isApplied = false;

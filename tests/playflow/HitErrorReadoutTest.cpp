@@ -7,6 +7,8 @@
 #include "ui/HitErrorHistogram.h"
 #include "ui/SuccessUI.h"
 
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
 #include "engine/Time.h"
 
 #include <cmath>
@@ -162,6 +164,48 @@ TEST_F(HitErrorReadoutTest, TabAppliesTheProposedLatencyOnceAndAnyKeyStillLeaves
     PressOnNextFrame(engine::KeyCode::Space);
     Frames(3);
     EXPECT_TRUE(leftToWorldMap);
+}
+
+// A tap on the proposal applies it and is not the press that leaves; a tap elsewhere leaves. A click
+// applies it too and leaves no button selected, so that the next key still leaves.
+TEST_F(HitErrorReadoutTest, ATapOrAClickOnTheProposalAppliesItWithoutLeaving) {
+    for (const bool isTouch : {true, false}) {
+        SCOPED_TRACE(isTouch ? "tap" : "click");
+        result.reset();
+        orbeat::SettingManager::Ins()->SetLatency(orbeat::SettingManager::defaultLatency);
+        Select(TrackType::Stage, 0, Quarters(24), 20.0f);
+        for (size_t i = 0; i < noteTicks.size(); ++i) PressNote(i, 0.040);
+        StartPlay();
+        ASSERT_TRUE(RunToResult());
+        HitErrorHistogram& histogram = SuccessHistogram();
+        ASSERT_TRUE(histogram.OfferedChangeMs().has_value());
+        const int change = *histogram.OfferedChangeMs();
+        engine::RectTransform::Placement placement;
+        ASSERT_TRUE(histogram.proposalButton->GetComponent<engine::RectTransform>()->ScreenPlacement(placement));
+        const engine::Vector2 onButton = placement.rect.Center();
+        const int64_t next = engine::Time::FrameCount() + 1;
+        if (isTouch) {
+            backend.Script().TouchAtFrame(next, engine::TouchPhase::Began, onButton);
+            backend.Script().TouchAtFrame(next + 1, engine::TouchPhase::Ended, onButton);
+        } else {
+            backend.Script().PointerAtFrame(next, true, onButton);
+            backend.Script().PointerAtFrame(next + 1, false, onButton);
+        }
+        Frames(4);
+        EXPECT_TRUE(histogram.IsApplied());
+        EXPECT_FLOAT_EQ(LatencyOnDisk(), 0.15f + static_cast<float>(change) * 0.001f);
+        EXPECT_FALSE(leftToWorldMap);
+        EXPECT_EQ(engine::Input::SelectedElement(), nullptr);
+
+        if (isTouch) {
+            backend.Script().TouchAtFrame(engine::Time::FrameCount() + 1, engine::TouchPhase::Began, {5.0f, 5.0f});
+        } else {
+            PressOnNextFrame(engine::KeyCode::Space);
+        }
+        Frames(3);
+        EXPECT_TRUE(leftToWorldMap);
+        leftToWorldMap = false;
+    }
 }
 
 // A defeat shows the hits it had; the change applied there is what the retry plays with.

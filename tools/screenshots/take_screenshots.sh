@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders screenshots with the real backend, in English and in Korean: of the play scene the ready sign,
 # mid-play on a stage with corners and monsters, a freeze, a hold, a success panel with stars, a defeat
-# panel with the heart-rate row and the pause menu; of the world map the title of the run's first map as it
+# panel with the heart-rate row and the pause menu, a play pressed by hand a little late with its hit-error bar
+# and its success panel proposing the latency; of the world map the title of the run's first map as it
 # builds, with its prompt and with the camera half-way down to the map, the hub once past the title, the
 # first world's gates and headstones, the character board, the map after a play and the guide's arrow at
 # the screen's bottom edge; the settings screen's three tabs with the selector on a row, and the first of
@@ -136,6 +137,11 @@ latency_presses() { # count, scatter in seconds
 latency_presses 8 0.008 > "$work/latency-half.txt"
 latency_presses 16 0.008 > "$work/latency-success.txt"
 latency_presses 16 0.12 > "$work/latency-failure.txt"
+# Tutorial 0 (a quarter note every 0.536 s from its ninth beat) pressed by hand about 40 ms late: the
+# hit-error bar fills during the play, and the success panel proposes the latency that centres the presses.
+awk 'BEGIN { srand(5); for (k = 0; k < 63; ++k) printf "%.4f space\n", (8 + k) * 0.535714 + 0.15 + 0.04 + (rand() - 0.5) * 0.03 }' \
+    > "$work/late-presses.txt"
+
 # Seconds after the start at which the ending show has reached beat $1: the song starts half a second after
 # it has loaded (about a second), and its beats are heard the latency setting (0.15 s) after they play.
 ending_beat() { awk -v b="$1" 'BEGIN { printf "%.2f", 1.65 + b * 0.618556 }'; }
@@ -151,6 +157,8 @@ for language in english korean; do
     shot "$language" 4-hold 21.25 --play tutorial:3 --autoplay
     # Tutorial 0 ends at 37.5 s; the success panel has shown its stars 4 s later.
     shot "$language" 5-success 47 --play tutorial:0 --autoplay
+    shot "$language" 32-hit-error-bar 14 --play tutorial:0 --inputs "$work/late-presses.txt"
+    shot "$language" 33-hit-error-success 50 --play tutorial:0 --inputs "$work/late-presses.txt"
     # The title: the big letters popping in, the rocks flying in under them, the small letters landing.
     shot "$language" 12-title-letters 0.8
     shot "$language" 13-title-rocks 1.6
