@@ -15,8 +15,10 @@ class LoudnessNormaliser {
 public:
     // Every song, the game's own music included (integrated loudness, LUFS).
     static constexpr double SongLoudness = -16.0;
-    // Every sound effect, by its loudest 400 ms (LUFS): the same for all five, 6 LU under the songs.
-    static constexpr double EffectLoudness = -22.0;
+    // Every sound effect, by its loudest 400 ms (LUFS): the same for all five, 5 LU under the songs at
+    // full effect volume (at the default effect volume, 6 of 10, they play about 9 LU under). Effects
+    // are never limited: a short sound is mostly attack, which a limiter would flatten.
+    static constexpr double EffectLoudness = -21.0;
     // No true peak reaches this (dBTP).
     static constexpr double TruePeakLimit = -1.0;
     // Room kept under the limit for a lossy encoder, whose decoded waveform peaks a little differently.

@@ -93,7 +93,7 @@ AudioData SoundEffects::Make(const std::string& name, int sampleRate) {
     audio.samples = std::move(out);
     // Written as 16-bit samples, whose rounding moves a peak by far less than the 0.1 dB kept.
     LoudnessNormaliser::Normalise(audio, LoudnessNormaliser::Measure::MaxMomentary, LoudnessNormaliser::EffectLoudness,
-                                  LoudnessNormaliser::TruePeakLimit - 0.1);
+                                  LoudnessNormaliser::TruePeakLimit - 0.1, nullptr, LoudnessNormaliser::Peaks::Untouched);
     return audio;
 }
 
