@@ -4,6 +4,8 @@
 #include "AudioFile.h"
 #include "Arrangement.h"
 #include "ChartPlan.h"
+#include "LoudnessMeter.h"
+#include "LoudnessNormaliser.h"
 #include "MidiSong.h"
 #include "OnsetDetector.h"
 #include "SoundEffects.h"
@@ -12,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <sstream>
 
 namespace orbeat {
@@ -20,6 +21,8 @@ namespace {
 
 using songs::AudioData;
 using songs::AudioFile;
+using songs::LoudnessMeter;
+using songs::LoudnessNormaliser;
 using songs::MidiSong;
 using songs::OnsetDetector;
 
@@ -47,6 +50,18 @@ std::vector<double> NoteOnSeconds(const MidiSong& song, int track = -1) {
         }
     }
     return seconds;
+}
+
+// What a player hears of a song, decoded from the file the game loads: the set loudness, no true peak at
+// the limit.
+void ExpectSongLevel(const std::string& path) {
+    SCOPED_TRACE(path);
+    const AudioData song = AudioFile::Read(path);
+    const double loudness = LoudnessMeter::Integrated(song);
+    const double truePeak = LoudnessMeter::TruePeak(song);
+    std::printf("%s: %.2f LUFS, true peak %.2f dBTP\n", path.c_str(), loudness, truePeak);
+    EXPECT_NEAR(loudness, LoudnessNormaliser::SongLoudness, 0.5);
+    EXPECT_LT(truePeak, LoudnessNormaliser::TruePeakLimit);
 }
 
 bool Found(const OnsetDetector::Onset& onset) {
@@ -128,6 +143,10 @@ TEST_P(RenderedSongTest, FindsNoAttackWhereThereIsNoNote) {
     const std::vector<OnsetDetector::Onset> onsets = OnsetDetector::Find(lead.Mono(), lead.sampleRate, between);
     const auto found = std::count_if(onsets.begin(), onsets.end(), Found);
     EXPECT_EQ(found, 0);
+}
+
+TEST_P(RenderedSongTest, PlaysAtTheSongLoudness) {
+    ExpectSongLevel(Generated + "/Tracks/" + GetParam() + "_wav.ogg");
 }
 
 INSTANTIATE_TEST_SUITE_P(OnePerGenre, RenderedSongTest, testing::ValuesIn(SongsForTests()),
@@ -219,6 +238,22 @@ TEST(GameMusicTest, WorldMapMusicIsAWholeNumberOfBarsNear94) {
     EXPECT_GT(rms(mono.size() - 4410, 4410), 0.005);
 }
 
+TEST(GameMusicTest, PlaysAtTheSongLoudness) {
+    for (const char* name : {"Ending.ogg", "WorldMap.ogg"}) {
+        ExpectSongLevel(Generated + "/Music/" + name);
+    }
+}
+
+// The latency test's clicks are not limited: the song is as loud as their peaks allow, and no louder
+// than the songs.
+TEST(GameMusicTest, LatencySongIsAsLoudAsItsClicksAllow) {
+    const AudioData song = AudioFile::Read(Generated + "/Music/LatencyTest.flac");
+    const double truePeak = LoudnessMeter::TruePeak(song);
+    EXPECT_LT(truePeak, LoudnessNormaliser::TruePeakLimit);
+    EXPECT_GT(truePeak, LoudnessNormaliser::TruePeakLimit - 0.5);
+    EXPECT_LT(LoudnessMeter::Integrated(song), LoudnessNormaliser::SongLoudness + 0.5);
+}
+
 TEST(SoundEffectTest, FiveShortDistinctEffects) {
     struct Shape {
         std::string name;
@@ -233,9 +268,10 @@ TEST(SoundEffectTest, FiveShortDistinctEffects) {
         const double seconds = static_cast<double>(mono.size()) / effect.sampleRate;
         EXPECT_GT(seconds, 0.05);
         EXPECT_LT(seconds, 1.0);
-        const float peak = std::accumulate(mono.begin(), mono.end(), 0.0f,
-                                           [](float p, float s) { return std::max(p, std::fabs(s)); });
-        EXPECT_GT(peak, 0.5f);
+        // All five equally loud over their loudest 400 ms, under the songs, with room at the peaks.
+        EXPECT_NEAR(LoudnessMeter::MaxMomentary(effect), LoudnessNormaliser::EffectLoudness, 0.5);
+        EXPECT_LT(LoudnessNormaliser::EffectLoudness, LoudnessNormaliser::SongLoudness - 3);
+        EXPECT_LT(LoudnessMeter::TruePeak(effect), LoudnessNormaliser::TruePeakLimit);
         int crossings = 0;
         for (std::size_t i = 1; i < mono.size(); ++i) {
             crossings += (mono[i - 1] < 0) != (mono[i] < 0) ? 1 : 0;

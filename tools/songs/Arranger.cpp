@@ -5,169 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
-#include <stdexcept>
 
 namespace orbeat::songs {
 
 namespace {
-
-enum class Groove { Rock, Funk, Jazz, Edm, Acoustic, Piano, World, Pop };
-
-struct Chord {
-    int root = 0;           // semitones above the song's tonic
-    std::vector<int> tones; // semitones above the chord root
-};
-
-struct Style {
-    Groove groove = Groove::Rock;
-    std::vector<int> leadPrograms; // one is chosen per song
-    int leadLow = 64;
-    int leadHigh = 84;
-    int bassProgram = 33;
-    int chordProgram = 0;
-    int padProgram = -1;   // -1 for none
-    int brassProgram = -1; // stabs at phrase starts, -1 for none
-    std::vector<int> scale;
-    std::vector<std::vector<Chord>> progressions; // two are chosen per song, A and B
-    std::vector<int> tonics;                      // candidate tonic pitch classes
-    int drumVolume = 100;
-    int chordVolume = 80;
-};
-
-const std::vector<int> Major{0, 2, 4, 5, 7, 9, 11};
-const std::vector<int> Dorian{0, 2, 3, 5, 7, 9, 10};
-const std::vector<int> Minor{0, 2, 3, 5, 7, 8, 10};
-const std::vector<int> MinorPentatonic{0, 3, 5, 7, 10};
-const std::vector<int> MajorPentatonic{0, 2, 4, 7, 9};
-
-const std::vector<int> Maj{0, 4, 7};
-const std::vector<int> Min{0, 3, 7};
-const std::vector<int> Maj7{0, 4, 7, 11};
-const std::vector<int> Min7{0, 3, 7, 10};
-const std::vector<int> Dom7{0, 4, 7, 10};
-const std::vector<int> Sus4{0, 5, 7};
-
-Style StyleFor(const std::string& name) {
-    Style s;
-    if (name == "Rock") {
-        s.groove = Groove::Rock;
-        s.leadPrograms = {30, 84};
-        s.bassProgram = 34;
-        s.chordProgram = 29;
-        s.scale = Minor;
-        s.tonics = {4, 9, 2, 7};
-        s.progressions = {{{0, Min}, {8, Maj}, {3, Maj}, {10, Maj}},
-                          {{0, Min}, {5, Min}, {10, Maj}, {3, Maj}},
-                          {{0, Min}, {10, Maj}, {8, Maj}, {10, Maj}}};
-        s.chordVolume = 62;
-    } else if (name == "Funk") {
-        s.groove = Groove::Funk;
-        s.leadPrograms = {7};
-        s.leadLow = 62;
-        s.leadHigh = 82;
-        s.bassProgram = 36;
-        s.chordProgram = 28;
-        s.padProgram = 4;
-        s.brassProgram = 61;
-        s.scale = Dorian;
-        s.tonics = {4, 9, 2, 7, 0};
-        s.progressions = {{{0, Min7}, {0, Min7}, {5, Dom7}, {5, Dom7}},
-                          {{0, Min7}, {3, Maj7}, {5, Dom7}, {7, Min7}},
-                          {{5, Dom7}, {5, Dom7}, {0, Min7}, {0, Min7}}};
-    } else if (name == "Jazz" || name == "BigBand") {
-        s.groove = Groove::Jazz;
-        s.leadPrograms = {11};
-        if (name == "BigBand") {
-            s.brassProgram = 61;
-            s.padProgram = 48;
-        }
-        s.bassProgram = 32;
-        s.chordProgram = 0;
-        s.scale = Major;
-        s.tonics = {5, 10, 3, 0, 7};
-        s.progressions = {{{2, Min7}, {7, Dom7}, {0, Maj7}, {9, Dom7}},
-                          {{0, Maj7}, {9, Min7}, {2, Min7}, {7, Dom7}},
-                          {{4, Min7}, {9, Dom7}, {2, Min7}, {7, Dom7}}};
-        s.chordVolume = 70;
-    } else if (name == "Edm") {
-        s.groove = Groove::Edm;
-        s.leadPrograms = {87, 62};
-        s.leadLow = 67;
-        s.leadHigh = 88;
-        s.bassProgram = 38;
-        s.chordProgram = 90;
-        s.padProgram = 89;
-        s.scale = Minor;
-        s.tonics = {9, 5, 0, 2};
-        s.progressions = {{{0, Min}, {8, Maj}, {3, Maj}, {10, Maj}},
-                          {{8, Maj}, {10, Maj}, {0, Min}, {0, Min}},
-                          {{0, Min}, {5, Min}, {8, Maj}, {10, Maj}}};
-        s.chordVolume = 58;
-    } else if (name == "Acoustic" || name == "Acoustic_Easy") {
-        s.groove = Groove::Acoustic;
-        s.leadPrograms = name == "Acoustic" ? std::vector<int>{105, 15} : std::vector<int>{46, 15};
-        s.bassProgram = 32;
-        s.chordProgram = 25;
-        s.scale = Major;
-        s.tonics = {7, 2, 9, 0, 4};
-        s.progressions = {{{0, Maj}, {7, Maj}, {9, Min}, {5, Maj}},
-                          {{0, Maj}, {5, Maj}, {0, Maj}, {7, Maj}},
-                          {{9, Min}, {5, Maj}, {0, Maj}, {7, Maj}}};
-        s.drumVolume = name == "Acoustic" ? 90 : 75;
-        s.chordVolume = 64;
-    } else if (name == "Piano" || name == "Piano_Easy") {
-        s.groove = Groove::Piano;
-        s.leadPrograms = {1};
-        s.leadLow = 67;
-        s.leadHigh = 89;
-        s.bassProgram = 0;
-        s.chordProgram = 0;
-        s.padProgram = 49;
-        s.scale = Major;
-        s.tonics = {0, 5, 7, 2, 10};
-        s.progressions = {{{0, Maj7}, {9, Min7}, {5, Maj7}, {7, Dom7}},
-                          {{5, Maj}, {7, Maj}, {4, Min}, {9, Min}},
-                          {{0, Maj}, {4, Min}, {5, Maj}, {7, Sus4}}};
-        s.drumVolume = name == "Piano" ? 70 : 55;
-        s.chordVolume = 60;
-    } else if (name == "WorldMusic" || name == "WorldMap") {
-        s.groove = Groove::World;
-        s.leadPrograms = name == "WorldMap" ? std::vector<int>{108} : std::vector<int>{107, 108, 114, 12};
-        s.bassProgram = 35;
-        s.chordProgram = 46;
-        s.padProgram = 48;
-        s.scale = MinorPentatonic;
-        s.tonics = {2, 9, 4, 7};
-        s.progressions = {{{0, Min}, {10, Maj}, {8, Maj}, {10, Maj}},
-                          {{0, Min}, {5, Min}, {0, Min}, {10, Maj}},
-                          {{0, Min}, {3, Maj}, {10, Maj}, {0, Min}}};
-        s.drumVolume = name == "WorldMap" ? 60 : 95;
-        s.chordVolume = name == "WorldMap" ? 50 : 62;
-        if (name == "WorldMap") {
-            s.scale = MajorPentatonic;
-            s.progressions = {{{0, Maj7}, {5, Maj7}, {9, Min7}, {5, Maj7}},
-                              {{0, Maj}, {2, Min7}, {5, Maj}, {0, Maj}}};
-            s.tonics = {5};
-        }
-    } else if (name == "Ending") {
-        s.groove = Groove::Pop;
-        s.leadPrograms = {56};
-        s.leadLow = 65;
-        s.leadHigh = 84;
-        s.bassProgram = 33;
-        s.chordProgram = 4;
-        s.padProgram = 48;
-        s.brassProgram = 61;
-        s.scale = Major;
-        s.tonics = {0};
-        s.progressions = {{{0, Maj}, {7, Maj}, {9, Min}, {5, Maj}},
-                          {{5, Maj}, {7, Maj}, {0, Maj}, {0, Maj}},
-                          {{0, Maj}, {5, Maj}, {2, Min7}, {7, Dom7}}};
-    } else {
-        throw std::runtime_error("unknown song style '" + name + "'");
-    }
-    return s;
-}
 
 // Places a straight position within a beat (0..959) on the swung grid when the song swings.
 int32_t Feel(int32_t straight, bool swing) {
@@ -181,8 +22,8 @@ int32_t Feel(int32_t straight, bool swing) {
 
 class SongBuilder {
 public:
-    SongBuilder(const ComposedChart& chart, const std::string& styleName, bool swing, const std::string& name)
-        : chart(chart), style(StyleFor(styleName)), swing(swing), rng(SplitMix::Hash(name.c_str()) ^ 0xA5A5A5A5ull) {
+    SongBuilder(const ComposedChart& chart, const ArrangerStyle& style, bool swing, const std::string& name)
+        : chart(chart), style(style), swing(swing), rng(SplitMix::Hash(name.c_str()) ^ 0xA5A5A5A5ull) {
         tonic = style.tonics[rng.Below(static_cast<int>(style.tonics.size()))];
         const int count = static_cast<int>(style.progressions.size());
         progressionA = rng.Below(count);
@@ -228,7 +69,7 @@ public:
 
 private:
     const ComposedChart& chart;
-    Style style;
+    const ArrangerStyle& style;
     bool swing;
     SplitMix rng;
     int tonic = 0;
@@ -659,7 +500,7 @@ private:
 
 } // namespace
 
-Arrangement Arranger::Arrange(const ComposedChart& chart, const std::string& style, bool swing,
+Arrangement Arranger::Arrange(const ComposedChart& chart, const ArrangerStyle& style, bool swing,
                               const std::string& name) {
     return SongBuilder(chart, style, swing, name).Build();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArrangerStyles.h"
 #include "Arrangement.h"
 #include "ComposedChart.h"
 
@@ -13,11 +14,11 @@ namespace orbeat::songs {
 // followed by a bar of groove and a closing bar.
 class Arranger {
 public:
-    // `style` is a catalogue genre name ("Rock", "Funk", "Jazz", "Edm", "Acoustic", "Acoustic_Easy",
-    // "Piano", "Piano_Easy", "WorldMusic"), "BigBand" (jazz with brass and strings, for the special
-    // stage) or one of the game's own pieces ("Ending", "WorldMap").
-    // `name` seeds the song's key and choices. Throws std::runtime_error for an unknown style.
-    static Arrangement Arrange(const ComposedChart& chart, const std::string& style, bool swing,
+    // `style` comes from the style table (ArrangerStyles): one per catalogue genre ("Rock", "Funk",
+    // "Jazz", "Edm", "Acoustic", "Acoustic_Easy", "Piano", "Piano_Easy", "WorldMusic"), "BigBand" (jazz
+    // with brass and strings, for the special stage) and the game's own pieces ("Ending", "WorldMap").
+    // `name` seeds the song's key and choices.
+    static Arrangement Arrange(const ComposedChart& chart, const ArrangerStyle& style, bool swing,
                                const std::string& name);
 
     // The latency test's metronome: a wood-block click on every beat (the lead) over a soft pad, at the

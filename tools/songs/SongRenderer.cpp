@@ -264,18 +264,6 @@ SongRenderer::Result SongRenderer::Render(const MidiSong& song, bool loop) {
             samples.resize(static_cast<std::size_t>(outFrames));
         }
     }
-    float peak = 0.0f;
-    double energy = 0.0;
-    for (int64_t i = 0; i < outFrames; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        left[k] += leadLeft[k];
-        right[k] += leadRight[k];
-        peak = std::max({peak, std::fabs(left[k]), std::fabs(right[k])});
-        energy += 0.5 * (static_cast<double>(left[k]) * left[k] + static_cast<double>(right[k]) * right[k]);
-    }
-    const double rms = std::sqrt(energy / static_cast<double>(std::max<int64_t>(outFrames, 1)));
-    const float gain = static_cast<float>(
-        std::min(TargetRms / std::max(rms, 1e-9), PeakLimit / std::max<double>(peak, 1e-9)));
     for (AudioData* audio : {&result.mix, &result.lead}) {
         audio->sampleRate = sampleRate;
         audio->channels = 2;
@@ -283,10 +271,10 @@ SongRenderer::Result SongRenderer::Render(const MidiSong& song, bool loop) {
     }
     for (int64_t i = 0; i < outFrames; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        result.mix.samples[2 * k] = left[k] * gain;
-        result.mix.samples[2 * k + 1] = right[k] * gain;
-        result.lead.samples[2 * k] = leadLeft[k] * gain;
-        result.lead.samples[2 * k + 1] = leadRight[k] * gain;
+        result.mix.samples[2 * k] = left[k] + leadLeft[k];
+        result.mix.samples[2 * k + 1] = right[k] + leadRight[k];
+        result.lead.samples[2 * k] = leadLeft[k];
+        result.lead.samples[2 * k + 1] = leadRight[k];
     }
     return result;
 }

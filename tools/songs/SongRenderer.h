@@ -23,19 +23,14 @@ public:
     SongRenderer& operator=(const SongRenderer&) = delete;
 
     struct Result {
-        AudioData mix;  // stereo: every part
-        AudioData lead; // stereo: the lead part alone, with the mix's gain
+        AudioData mix;  // stereo: every part, at the synthesizer's level (LoudnessNormaliser sets the song's)
+        AudioData lead; // stereo: the lead part alone, at the same level as in the mix
     };
 
     // Renders the whole song. The audio runs to the song's end plus the release tail; with `loop` it
     // is exactly the song's length and the tail is folded back onto its start so the end joins the
     // beginning seamlessly.
     Result Render(const MidiSong& song, bool loop);
-
-    // Every song is brought to this loudness (root mean square of the full scale), unless that would
-    // lift its peak above PeakLimit; one gain for the whole song, so nothing moves in time.
-    static constexpr double TargetRms = 0.12;
-    static constexpr double PeakLimit = 0.95;
 
     // Fraction of a lead note's early peak that marks its attack point.
     static constexpr float AttackLevel = 0.1f;

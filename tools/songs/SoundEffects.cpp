@@ -1,5 +1,6 @@
 #include "SoundEffects.h"
 
+#include "LoudnessNormaliser.h"
 #include "SplitMix.h"
 
 #include <algorithm>
@@ -86,17 +87,13 @@ AudioData SoundEffects::Make(const std::string& name, int sampleRate) {
     } else {
         throw std::runtime_error("unknown sound effect '" + name + "'");
     }
-    float peak = 0.0f;
-    for (float s : out) {
-        peak = std::max(peak, std::fabs(s));
-    }
-    for (float& s : out) {
-        s *= 0.8f / std::max(peak, 1e-6f);
-    }
     AudioData audio;
     audio.sampleRate = sampleRate;
     audio.channels = 1;
     audio.samples = std::move(out);
+    // Written as 16-bit samples, whose rounding moves a peak by far less than the 0.1 dB kept.
+    LoudnessNormaliser::Normalise(audio, LoudnessNormaliser::Measure::MaxMomentary, LoudnessNormaliser::EffectLoudness,
+                                  LoudnessNormaliser::TruePeakLimit - 0.1, nullptr, LoudnessNormaliser::Peaks::Untouched);
     return audio;
 }
 

@@ -1,5 +1,6 @@
 // orbeat-songgen: writes every chart (assets/Tracks/*_mid.mid) and every song arrangement
-// (assets/Songs/*.mid) from the chart plan. The output is the same byte for byte on every run.
+// (assets/Songs/*.mid) from the chart plan, in the styles of assets/Songs/ArrangerStyles.json. The
+// output is the same byte for byte on every run.
 //
 //   orbeat-songgen <chart_plan.csv> <assets folder>
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path assets = argv[2];
+        const ArrangerStyles styles = ArrangerStyles::Load((assets / "Songs" / "ArrangerStyles.json").string());
         for (const ChartPlanEntry& entry : ChartPlan::Load(argv[1])) {
             const ComposedChart chart = ChartComposer::Compose(entry);
             const std::vector<uint8_t> bytes = MidiWriter::WriteChart(chart);
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
             WriteFile(assets / "Tracks" / (entry.track + "_mid.mid"), bytes);
             // The special stage is the showpiece: its jazz gets a brass section and strings.
             const std::string style = entry.track == "StageSpecial0" ? "BigBand" : entry.genre;
-            const Arrangement song = Arranger::Arrange(chart, style, entry.swing, entry.track);
+            const Arrangement song = Arranger::Arrange(chart, styles.Find(style), entry.swing, entry.track);
             WriteFile(assets / "Songs" / (entry.track + ".mid"), MidiWriter::WriteArrangement(song));
             std::printf("%-14s %-13s %3d bpm %4zu notes  first %6.2f s  last %6.2f s  song %6.2f s\n",
                         entry.track.c_str(), entry.genre.c_str(), entry.bpm, chart.notes.size(),
@@ -109,12 +111,12 @@ int main(int argc, char** argv) {
         const ComposedChart ending =
             PieceMelody("Ending", 97, 618556, "Q:3 E:4 Sa:1 Dq:1 R:1", "240 480 960+", 560, 92);
         WriteFile(assets / "Songs" / "Ending.mid",
-                  MidiWriter::WriteArrangement(Arranger::Arrange(ending, "Ending", false, "Ending")));
+                  MidiWriter::WriteArrangement(Arranger::Arrange(ending, styles.Find("Ending"), false, "Ending")));
         // The world map: a 16-bar loop at 94 per minute.
         const ComposedChart worldMap =
             PieceMelody("WorldMap", 94, ChartPlan::TempoMicroseconds(94), "Q:3 E:2 Dq:1", "480 960+", 60, 16);
         WriteFile(assets / "Songs" / "WorldMap.mid",
-                  MidiWriter::WriteArrangement(Arranger::Arrange(worldMap, "WorldMap", false, "WorldMap")));
+                  MidiWriter::WriteArrangement(Arranger::Arrange(worldMap, styles.Find("WorldMap"), false, "WorldMap")));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orbeat-songgen: %s\n", error.what());
         return 1;
