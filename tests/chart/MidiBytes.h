@@ -2,6 +2,8 @@
 
 // Builds small MIDI files byte by byte for the chart tests.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -39,16 +41,25 @@ public:
     std::vector<uint8_t> bytes;
 };
 
-// A whole file: header chunk and one track chunk per track.
+// A whole file: header chunk and one track chunk per track. The file is sized first and written in place.
 inline std::vector<uint8_t> MidiFileBytes(uint16_t format, uint16_t division, std::initializer_list<TrackBytes> tracks) {
-    std::vector<uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<uint8_t>(format), 0,
-                             static_cast<uint8_t>(tracks.size()), static_cast<uint8_t>(division >> 8),
-                             static_cast<uint8_t>(division)};
+    std::size_t size = 14;
+    for (const TrackBytes& track : tracks) size += 8 + track.bytes.size();
+    std::vector<uint8_t> out(size);
+    std::size_t at = 0;
+    auto put = [&out, &at](uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i) out[at++] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(0x4D546864, 4); // "MThd"
+    put(6, 4);
+    put(format, 2);
+    put(static_cast<uint32_t>(tracks.size()), 2);
+    put(division, 2);
     for (const TrackBytes& track : tracks) {
-        const auto length = static_cast<uint32_t>(track.bytes.size());
-        out.insert(out.end(), {'M', 'T', 'r', 'k', static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                               static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
-        out.insert(out.end(), track.bytes.begin(), track.bytes.end());
+        put(0x4D54726B, 4); // "MTrk"
+        put(static_cast<uint32_t>(track.bytes.size()), 4);
+        std::copy(track.bytes.begin(), track.bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+        at += track.bytes.size();
     }
     return out;
 }

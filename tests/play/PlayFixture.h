@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/MidiBytes.h"
+
 #include "chart/ChartReader.h"
 #include "chart/MidiManager.h"
 #include "chart/NoteParams.h"
@@ -77,29 +79,13 @@ struct PlayFlowLog {
 // Chart bytes at 120 beats per minute (4 distance units per song second, a note at tick t is due at
 // t / 1920 song seconds) with a note-on at each tick; key 25 marks a forced hold.
 inline std::vector<uint8_t> ChartOf(const std::vector<NoteInfo>& notes) {
-    auto varLength = [](std::vector<uint8_t>& out, uint32_t value) {
-        std::vector<uint8_t> groups{static_cast<uint8_t>(value & 0x7F)};
-        while ((value >>= 7) != 0) groups.insert(groups.begin(), static_cast<uint8_t>((value & 0x7F) | 0x80));
-        out.insert(out.end(), groups.begin(), groups.end());
-    };
-    std::vector<uint8_t> track{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+    std::vector<orbeat::test::ChartEvent> events;
     int32_t tick = 0;
-    bool first = true;
     for (const NoteInfo& note : notes) {
-        varLength(track, static_cast<uint32_t>(note.ticks - tick));
-        if (first) track.push_back(0x90);
-        first = false;
-        track.push_back(note.noteEvent == NoteEvent::ForcedElevUp ? 25 : 60);
-        track.push_back(100);
+        events.push_back({static_cast<uint32_t>(note.ticks - tick), note.noteEvent == NoteEvent::ForcedElevUp ? uint8_t{25} : uint8_t{60}, 100});
         tick = note.ticks;
     }
-    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    const auto length = static_cast<uint32_t>(track.size());
-    std::vector<uint8_t> file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x03, 0xC0,
-                              'M', 'T', 'r', 'k', static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                              static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
-    file.insert(file.end(), track.begin(), track.end());
-    return file;
+    return orbeat::test::ChartBytes(events);
 }
 
 inline std::vector<NoteInfo> Plain(const std::vector<int32_t>& ticks) {
