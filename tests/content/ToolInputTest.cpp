@@ -2,7 +2,7 @@
 
 #include "ChartPlan.h"
 #include "MidiSong.h"
-#include "MidiWriter.h"
+#include "SongMidi.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(MidiSongInputTest, EveryTruncationOfASongIsRefused) {
     track.name = "Lead";
     track.notes = {{0, 480, 72, 100}, {960, 480, 74, 100}};
     arrangement.tracks.push_back(track);
-    const std::vector<uint8_t> bytes = songs::MidiWriter::WriteArrangement(arrangement);
+    const std::vector<uint8_t> bytes = songs::SongMidi::ArrangementBytes(arrangement);
     const MidiSong song = MidiSong::Parse(bytes, "whole");
     EXPECT_EQ(song.TrackIndex("Lead"), 1);
     EXPECT_EQ(song.endTick, 3840);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/MidiBytes.h"
+#include "MidiWriter.h"
 
 #include "chart/ChartReader.h"
 #include "chart/MidiManager.h"
@@ -44,13 +44,13 @@ inline uint8_t KeyFor(NoteEvent marks) {
 
 // Chart bytes (120 beats per minute: 4 distance units per song second) with note-ons at the given ticks.
 inline std::vector<uint8_t> ChartOf(const std::vector<NoteInfo>& notes) {
-    std::vector<orbeat::test::ChartEvent> events;
+    std::vector<orbeat::ChartEvent> events;
     int32_t tick = 0;
     for (const NoteInfo& note : notes) {
         events.push_back({static_cast<uint32_t>(note.ticks - tick), KeyFor(note.noteEvent), 100});
         tick = note.ticks;
     }
-    return orbeat::test::ChartBytes(events);
+    return orbeat::MidiWriter::Chart(events);
 }
 
 // Notes at the given ticks without marks.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/MidiBytes.h"
+#include "MidiWriter.h"
 
 #include "chart/ChartReader.h"
 #include "chart/MidiManager.h"
@@ -79,13 +79,13 @@ struct PlayFlowLog {
 // Chart bytes at 120 beats per minute (4 distance units per song second, a note at tick t is due at
 // t / 1920 song seconds) with a note-on at each tick; key 25 marks a forced hold.
 inline std::vector<uint8_t> ChartOf(const std::vector<NoteInfo>& notes) {
-    std::vector<orbeat::test::ChartEvent> events;
+    std::vector<orbeat::ChartEvent> events;
     int32_t tick = 0;
     for (const NoteInfo& note : notes) {
         events.push_back({static_cast<uint32_t>(note.ticks - tick), note.noteEvent == NoteEvent::ForcedElevUp ? uint8_t{25} : uint8_t{60}, 100});
         tick = note.ticks;
     }
-    return orbeat::test::ChartBytes(events);
+    return orbeat::MidiWriter::Chart(events);
 }
 
 inline std::vector<NoteInfo> Plain(const std::vector<int32_t>& ticks) {

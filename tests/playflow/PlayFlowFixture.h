@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MidiWriter.h"
+
 #include "chart/MidiManager.h"
 #include "chart/StageInfo.h"
 #include "chart/TrackShapes.h"
@@ -32,33 +34,15 @@ using orbeat::TrackType;
 
 // A chart in the game's layout at 120 beats per minute: a note-on of key 60 at every tick given.
 inline std::vector<uint8_t> Chart(const std::vector<int>& ticks, int numerator = 4) {
-    std::vector<uint8_t> bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x03, 0xC0, 'M', 'T', 'r', 'k', 0, 0, 0, 0};
-    auto delta = [&bytes](uint32_t value) {
-        std::vector<uint8_t> groups{static_cast<uint8_t>(value & 0x7F)};
-        while ((value >>= 7) != 0) groups.insert(groups.begin(), static_cast<uint8_t>((value & 0x7F) | 0x80));
-        bytes.insert(bytes.end(), groups.begin(), groups.end());
-    };
-    delta(0);
-    bytes.insert(bytes.end(), {0xFF, 0x58, 0x04, static_cast<uint8_t>(numerator), 0x02, 0x18, 0x08});
-    delta(0);
-    bytes.insert(bytes.end(), {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+    std::vector<orbeat::ChartEvent> events;
     int tick = 0;
-    bool first = true;
     for (int at : ticks) {
-        delta(static_cast<uint32_t>(at - tick));
+        events.push_back({static_cast<uint32_t>(at - tick), 60, 100});
         tick = at;
-        if (first) bytes.push_back(0x90);
-        first = false;
-        bytes.insert(bytes.end(), {60, 100});
     }
-    delta(0);
-    bytes.insert(bytes.end(), {0xFF, 0x2F, 0x00});
-    const uint32_t length = static_cast<uint32_t>(bytes.size() - 22);
-    bytes[18] = static_cast<uint8_t>(length >> 24);
-    bytes[19] = static_cast<uint8_t>(length >> 16);
-    bytes[20] = static_cast<uint8_t>(length >> 8);
-    bytes[21] = static_cast<uint8_t>(length);
-    return bytes;
+    orbeat::MidiTimeSignature meter;
+    meter.numerator = static_cast<uint8_t>(numerator);
+    return orbeat::MidiWriter::Chart(events, 500000, meter);
 }
 
 // A whole play of the play scene on the headless backend, with a fixture chart and a silent song.
