@@ -1,6 +1,7 @@
 #include "MidiWriter.h"
 
 #include "chart/ChartReadError.h"
+#include "support/TempFolder.h"
 #include "chart/MidiManager.h"
 #include "content/Content.h"
 #include "content/PathTemplates.h"
@@ -43,16 +44,13 @@ protected:
         Content::RegisterAll();
         PathTemplates::AssignTo(*midi);
     }
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("orbeat-midi-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const support::TempFolder folder{"midi"};
+    const std::filesystem::path dataDir = folder.Path();
     engine::HeadlessBackend backend;
     engine::Engine engine{backend};
     MidiManager* midi = engine::GameObject::Create("MidiManager")->AddComponent<MidiManager>();
     void TearDown() override {
         engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 };
 

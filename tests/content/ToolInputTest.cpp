@@ -1,6 +1,7 @@
 // The song tools refuse bad input with an error that names where it is, and never read past it.
 
 #include "ChartPlan.h"
+#include "support/TempFolder.h"
 #include "MidiSong.h"
 #include "SongMidi.h"
 
@@ -29,7 +30,8 @@ TEST(ChartPlanInputTest, MalformedRowsNameTheirLine) {
         {"a cell without weight", "Stage0,Jazz,109,4,1,183,0,3,3,4,Q,960+\n"},
         {"no gap kinds", "Stage0,Jazz,109,4,1,183,0,3,3,4,Q:3,\n"},
     };
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "orbeat_plan_test.csv";
+    const support::TempFolder folder{"plan", true};
+    const std::filesystem::path path = folder.Path() / "plan.csv";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(path) << header << good << c.row;

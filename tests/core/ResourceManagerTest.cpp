@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "core/ResourceManager.h"
+#include "support/TempFolder.h"
 #include "persistence/SettingManager.h"
 
 #include "engine/AudioSource.h"
@@ -17,8 +18,8 @@ namespace {
 
 class ResourceManagerTest : public CoreTest {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("orbeat-rm-" + std::to_string(::getpid()));
+    const support::TempFolder tempFolder{"rm"};
+    std::filesystem::path folder = tempFolder.Path();
     void SetUp() override {
         engine::Files::SetDataFolders(folder, folder);
         // A stand-in template with five distinct effects.
@@ -31,7 +32,6 @@ protected:
             return object;
         });
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MidiWriter.h"
+#include "support/ChartBytes.h"
+#include "support/HeadlessGame.h"
 
 #include "chart/ChartReader.h"
 #include "chart/MidiManager.h"
@@ -42,7 +43,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace playtest {
@@ -78,15 +78,7 @@ struct PlayFlowLog {
 
 // Chart bytes at 120 beats per minute (4 distance units per song second, a note at tick t is due at
 // t / 1920 song seconds) with a note-on at each tick; key 25 marks a forced hold.
-inline std::vector<uint8_t> ChartOf(const std::vector<NoteInfo>& notes) {
-    std::vector<orbeat::ChartEvent> events;
-    int32_t tick = 0;
-    for (const NoteInfo& note : notes) {
-        events.push_back({static_cast<uint32_t>(note.ticks - tick), note.noteEvent == NoteEvent::ForcedElevUp ? uint8_t{25} : uint8_t{60}, 100});
-        tick = note.ticks;
-    }
-    return orbeat::MidiWriter::Chart(events);
-}
+inline std::vector<uint8_t> ChartOf(const std::vector<NoteInfo>& notes) { return support::ChartBytes::Of(notes); }
 
 inline std::vector<NoteInfo> Plain(const std::vector<int32_t>& ticks) {
     std::vector<NoteInfo> notes;
@@ -100,11 +92,9 @@ inline double SecondsOf(int32_t ticks) { return ticks / 1920.0; }
 // A headless play scene for the judge: the planet, the chart's manager with the path templates, the music
 // clock with a silent song, a probe, the monster service and the judge with its rigs, plus a stand-in
 // resource service with four characters and the fade materials; a data folder of its own.
-class PlayTest : public ::testing::Test {
+class PlayTest : public support::HeadlessGame {
 protected:
-    PlayTest() {
-        engine::Files::SetDataFolders(dataDir, dataDir);
-        orbeat::Content::RegisterAll();
+    PlayTest() : HeadlessGame("play") {
         RegisterResourceService();
         engine::Random::InitState(20261223);
         info = orbeat::StageInfo::Ins();
@@ -131,12 +121,6 @@ protected:
         judged = engine::GameObject::Create("JudgedProbe")->AddComponent<FrameProbe>();
         judged->onFrame = [this] { queueByFrame.push_back(composer->UpcomingNoteNumber()); };
     }
-    ~PlayTest() override {
-        engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
-
     // Every character: a trigger animator, a kinematic body without engine gravity and a visible body.
     static void RegisterResourceService() {
         engine::Resources::RegisterTemplate("Managers/ResourceManager", [] {
@@ -243,16 +227,6 @@ protected:
     engine::Animator& Character() const { return *composer->PlayerAnimator(); }
     static std::string InfoBoxCount() { return orbeat::PlayInfoBox::Ins()->currentNoteText->Text(); }
 
-    static std::filesystem::path FreshDataFolder() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("orbeat-play-" + std::to_string(::getpid()) + "-" + name);
-    }
-
-    const std::filesystem::path dataDir = FreshDataFolder();
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
     orbeat::StageInfo* info = nullptr;
     engine::GameObject* planet = nullptr;
     orbeat::MidiManager* midi = nullptr;
