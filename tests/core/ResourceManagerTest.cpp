@@ -1,7 +1,6 @@
 #include "CoreFixture.h"
 
 #include "core/ResourceManager.h"
-#include "support/TempFolder.h"
 #include "persistence/SettingManager.h"
 
 #include "engine/AudioSource.h"
@@ -18,10 +17,7 @@ namespace {
 
 class ResourceManagerTest : public CoreTest {
 protected:
-    const support::TempFolder tempFolder{"rm"};
-    std::filesystem::path folder = tempFolder.Path();
     void SetUp() override {
-        engine::Files::SetDataFolders(folder, folder);
         // A stand-in template with five distinct effects.
         engine::Resources::RegisterTemplate("Managers/ResourceManager", [] {
             engine::GameObject* object = engine::GameObject::Create("ResourceManager");
