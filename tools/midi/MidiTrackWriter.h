@@ -43,11 +43,12 @@ public:
     static MidiTrackWriter Chart(const std::vector<ChartEvent>& events, uint32_t microSecond = 500000,
                                  const std::optional<MidiTimeSignature>& signature = std::nullopt);
 
-    // Appends a MIDI variable-length quantity.
-    static void AppendVariableLength(std::vector<uint8_t>& out, uint32_t value);
-
     // The bytes of the events written so far, without the chunk header.
     std::vector<uint8_t> bytes;
+
+private:
+    // Appends a MIDI variable-length quantity.
+    static void AppendVariableLength(std::vector<uint8_t>& out, uint32_t value);
 };
 
 } // namespace orbeat
