@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/SessionResults.h"
+#include "support/TempFolder.h"
 
 #include "persistence/SettingManager.h"
 #include "persistence/UserDataManager.h"
@@ -29,8 +30,8 @@ namespace fs = std::filesystem;
 // A run with --exit-after-result whose first play has just shown its result, over temporary folders.
 class SessionResultsTest : public ::testing::Test {
 protected:
-    fs::path root = fs::temp_directory_path() / ("orbeat-session-results-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const support::TempFolder tempFolder{"session-results"};
+    fs::path root = tempFolder.Path();
     engine::HeadlessBackend backend;
     std::unique_ptr<engine::Engine> engine;
 
@@ -40,8 +41,6 @@ protected:
     }
     void TearDown() override {
         EndRun();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
     void EndRun() {
         engine.reset();

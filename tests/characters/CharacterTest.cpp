@@ -1,3 +1,5 @@
+#include "support/HeadlessGame.h"
+
 #include "content/CharacterTemplates.h"
 #include "content/Content.h"
 #include "content/TriggerMotionController.h"
@@ -29,9 +31,9 @@ namespace sv = orbeat::StaticVariables;
 
 namespace {
 
-class CharacterTest : public ::testing::Test {
+class CharacterTest : public support::HeadlessGame {
 protected:
-    CharacterTest() { orbeat::Content::RegisterAll(); }
+    CharacterTest() : HeadlessGame("characters") {}
 
     static engine::GameObject* Make(Character character) {
         return engine::Resources::Instantiate(CharacterTemplates::TemplatePath(character));
@@ -59,9 +61,6 @@ protected:
     void Seconds(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine.RunFrame();
     }
-
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
 };
 
 struct TriggerCase {

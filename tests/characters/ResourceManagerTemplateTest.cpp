@@ -1,5 +1,6 @@
 #include "content/CharacterTemplates.h"
 #include "content/Content.h"
+#include "support/TempFolder.h"
 #include "content/ResourceManagerTemplate.h"
 #include "core/ResourceManager.h"
 #include "persistence/SettingManager.h"
@@ -29,14 +30,11 @@ protected:
     }
     ~ResourceManagerTemplateTest() override {
         engine::Resources::SetRoots(roots);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     const std::vector<std::filesystem::path> roots = engine::Resources::Roots();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("orbeat-rmt-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const support::TempFolder tempFolder{"rmt"};
+    const std::filesystem::path folder = tempFolder.Path();
     engine::HeadlessBackend backend;
     engine::Engine engine{backend};
 };

@@ -1,4 +1,4 @@
-#include "MidiBytes.h"
+#include "MidiWriter.h"
 
 #include "ChartConvertError.h"
 #include "ChartConverter.h"
@@ -15,8 +15,6 @@
 namespace orbeat {
 namespace {
 
-using test::MidiFileBytes;
-using test::TrackBytes;
 
 // 24 frames per second (-24 in the high byte) of 1 tick each.
 constexpr uint16_t SmpteDivision24x1 = 0xE801;
@@ -24,36 +22,36 @@ constexpr uint16_t SmpteDivision24x1 = 0xE801;
 struct Seed {
     uint16_t format;
     uint16_t division;
-    std::vector<TrackBytes> tracks;
+    std::vector<MidiTrackWriter> tracks;
 };
 
 std::vector<uint8_t> FileBytes(const Seed& seed) {
-    return seed.tracks.size() == 1 ? MidiFileBytes(seed.format, seed.division, {seed.tracks[0]})
-                                   : MidiFileBytes(seed.format, seed.division, {seed.tracks[0], seed.tracks[1]});
+    return seed.tracks.size() == 1 ? MidiWriter::File(seed.format, seed.division, {seed.tracks[0]})
+                                   : MidiWriter::File(seed.format, seed.division, {seed.tracks[0], seed.tracks[1]});
 }
 
 std::vector<Seed> Seeds() {
-    TrackBytes chart;
+    MidiTrackWriter chart;
     chart.Delta(0).TimeSignature(4).Delta(0).Tempo(500000).Delta(0x83).Raw({0x60, 0x90, 28, 100});
     chart.Delta(16384).Raw({28, 0}).Delta(640).Raw({64, 90}).Delta(0).Raw({64, 0}).Delta(0).EndOfTrack();
-    TrackBytes conductor;
+    MidiTrackWriter conductor;
     conductor.Delta(0).Raw({0xFF, 0x03, 0x03, 'O', 'r', 'b'}).Delta(0).Tempo(400000).Delta(960).Tempo(300000);
     conductor.Delta(0).EndOfTrack();
-    TrackBytes band;
+    MidiTrackWriter band;
     band.Delta(0).Raw({0xF0, 0x03, 0x7E, 0x7F, 0xF7}).Delta(0).Raw({0xC1, 0x05, 0x00, 0xB1, 0x07, 0x64});
     band.Delta(0).Raw({0x91, 60, 100}).Delta(120).Raw({60, 0, 0x00, 0xE1, 0x00, 0x40}).Delta(5).Raw({0x81, 62, 30});
     band.Delta(0).EndOfTrack();
     // Time code at 24 frames of 1 tick and 1 microsecond per quarter note: a note near the start, then,
     // after a thousand empty text events of the longest delta each, a note about 1.1e19 chart ticks out,
     // past what 64 bits hold.
-    TrackBytes timecode;
+    MidiTrackWriter timecode;
     timecode.Delta(0).Tempo(1).Delta(1).Raw({0x90, 60, 100});
     for (int i = 0; i < 1000; ++i) {
         timecode.Delta(0x0FFFFFFF).Raw({0xFF, 0x01, 0x00});
     }
     timecode.Delta(0).Raw({0x90, 62, 100}).Delta(0).EndOfTrack();
     // One tick per quarter note: notes some 2^32 ticks out lie far beyond what a chart can hold.
-    TrackBytes farTicks;
+    MidiTrackWriter farTicks;
     farTicks.Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100});
     for (int i = 0; i < 16; ++i) {
         farTicks.Delta(0x0FFFFFFF).Raw({62, 100});
@@ -61,7 +59,7 @@ std::vector<Seed> Seeds() {
     farTicks.Delta(0).EndOfTrack();
     return {{0, 960, {chart}},
             {1, 480, {conductor, band}},
-            {0, 960, {test::ChartTrack({{0, 60, 100}, {480, 62, 100}, {0, 60, 0}})}},
+            {0, 960, {MidiTrackWriter::Chart({{0, 60, 100}, {480, 62, 100}, {0, 60, 0}})}},
             {0, SmpteDivision24x1, {timecode}},
             {0, 1, {farTicks}}};
 }
@@ -135,7 +133,7 @@ TEST(ChartFuzz, MutatedAndRandomInputsNeverEscapeTheTypedErrors) {
             b = round % 2 == 0 ? static_cast<uint8_t>(pick(256)) : interesting[pick(sizeof interesting)];
         }
         if (round % 4 == 1) {
-            const std::vector<uint8_t> header = MidiFileBytes(0, 960, {TrackBytes().Raw({0x00})});
+            const std::vector<uint8_t> header = MidiWriter::File(0, 960, {MidiTrackWriter().Raw({0x00})});
             bytes.insert(bytes.begin(), header.begin(), header.end() - 1);
         }
         Exercise(bytes);

@@ -1,4 +1,4 @@
-#include "MidiBytes.h"
+#include "MidiWriter.h"
 
 #include "chart/ChartReader.h"
 
@@ -12,10 +12,6 @@
 namespace orbeat {
 namespace {
 
-using test::ChartBytes;
-using test::ChartEvent;
-using test::MidiFileBytes;
-using test::TrackBytes;
 
 ChartData Read(const std::vector<uint8_t>& bytes) { return ChartReader::Read(bytes, "Tracks/Stage0_mid"); }
 
@@ -38,7 +34,7 @@ std::vector<int32_t> Ticks(const ChartData& data) {
 }
 
 TEST(ChartReader, OneNoteWithItsNoteOff) {
-    const ChartData data = Read(ChartBytes({{0, 60, 100}, {480, 60, 0}}));
+    const ChartData data = Read(MidiWriter::Chart({{0, 60, 100}, {480, 60, 0}}));
     ASSERT_EQ(data.noteCount, 1);
     ASSERT_EQ(data.noteInfoList.size(), 1u);
     EXPECT_EQ(data.noteInfoList[0].ticks, 0);
@@ -47,13 +43,13 @@ TEST(ChartReader, OneNoteWithItsNoteOff) {
 
 TEST(ChartReader, TempoGivesSpeedFactorAndBpm) {
     // 0x07 0xA1 0x20 = 500000 microseconds per quarter note: 120 beats per minute.
-    const ChartData data = Read(ChartBytes({{0, 60, 100}}, 500000));
+    const ChartData data = Read(MidiWriter::Chart({{0, 60, 100}}, 500000));
     EXPECT_EQ(data.microSecond, 500000);
     EXPECT_EQ(data.speedFactor, 4.0f);
     EXPECT_EQ(data.bPM, 1.2f);
     EXPECT_EQ(data.tickFactor, 0.0020833334f);
 
-    const ChartData slow = Read(ChartBytes({{0, 60, 100}}, 600000));
+    const ChartData slow = Read(MidiWriter::Chart({{0, 60, 100}}, 600000));
     EXPECT_EQ(slow.speedFactor, 2000000.0f / 600000.0f);
     EXPECT_EQ(slow.bPM, 1.0f);
 }
@@ -69,13 +65,13 @@ class ChartDeltaTime : public testing::TestWithParam<DeltaCase> {};
 // next note by as much.
 TEST_P(ChartDeltaTime, DecodesVariableLengthQuantity) {
     const DeltaCase& c = GetParam();
-    TrackBytes track;
+    MidiTrackWriter track;
     track.Delta(0).Tempo(500000);
     track.bytes.insert(track.bytes.end(), c.bytes.begin(), c.bytes.end());
     track.Raw({0x90, 60, 100});
     track.bytes.insert(track.bytes.end(), c.bytes.begin(), c.bytes.end());
     track.Raw({62, 100}).Delta(0).EndOfTrack();
-    const ChartData data = Read(MidiFileBytes(0, 960, {track}));
+    const ChartData data = Read(MidiWriter::File(0, 960, {track}));
     EXPECT_EQ(Ticks(data), (std::vector<int32_t>{c.ticks, 2 * c.ticks}));
 }
 
@@ -95,7 +91,7 @@ TEST(ChartReader, KeyMarks) {
     }
     EXPECT_EQ(static_cast<int32_t>(ChartReader::KeyMarks(28)), 3);
 
-    const ChartData data = Read(ChartBytes({{0, 4, 90}, {10, 24, 90}, {10, 28, 90}, {10, 35, 90}, {10, 60, 90}}));
+    const ChartData data = Read(MidiWriter::Chart({{0, 4, 90}, {10, 24, 90}, {10, 28, 90}, {10, 35, 90}, {10, 60, 90}}));
     ASSERT_EQ(data.noteCount, 5);
     EXPECT_EQ(data.noteInfoList[0].noteEvent, NoteEvent::ForcedCorner);
     EXPECT_EQ(data.noteInfoList[1].noteEvent, NoteEvent::ForcedElevUp);
@@ -106,65 +102,65 @@ TEST(ChartReader, KeyMarks) {
 
 TEST(ChartReader, NoteOffsOnlyAdvanceTheTickCount) {
     // Two overlapping notes, a chord at 960 and note-offs in between; channel and velocity do not matter.
-    const ChartData data = Read(ChartBytes(
+    const ChartData data = Read(MidiWriter::Chart(
         {{240, 60, 100}, {240, 62, 1}, {240, 60, 0}, {240, 64, 127}, {0, 67, 50}, {480, 62, 0}, {0, 64, 0}}));
     EXPECT_EQ(Ticks(data), (std::vector<int32_t>{240, 480, 960, 960}));
     EXPECT_EQ(data.noteCount, 4);
 }
 
 TEST(ChartReader, FirstNoteStatusByteIsSteppedOverWhateverItIs) {
-    TrackBytes track;
+    MidiTrackWriter track;
     track.Delta(0).Tempo(500000).Delta(0).Raw({0x9F, 60, 100, 0x00, 61, 100}).Delta(0).EndOfTrack();
-    EXPECT_EQ(Read(MidiFileBytes(0, 960, {track})).noteCount, 2);
+    EXPECT_EQ(Read(MidiWriter::File(0, 960, {track})).noteCount, 2);
 }
 
 TEST(ChartReader, NeverReadsTheDivision) {
     const std::vector<ChartEvent> events{{0, 60, 100}, {480, 62, 100}};
-    EXPECT_EQ(Ticks(Read(MidiFileBytes(0, 480, {test::ChartTrack(events)}))), (std::vector<int32_t>{0, 480}));
+    EXPECT_EQ(Ticks(Read(MidiWriter::File(0, 480, {MidiTrackWriter::Chart(events)}))), (std::vector<int32_t>{0, 480}));
 }
 
 TEST(ChartReader, TimeSignatureNumeratorDecidesFourBeats) {
     for (const uint8_t numerator : {3, 4, 6}) {
-        TrackBytes track;
+        MidiTrackWriter track;
         track.Delta(0).TimeSignature(numerator).Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100}).Delta(0).EndOfTrack();
-        EXPECT_EQ(Read(MidiFileBytes(0, 960, {track})).isFourBeats, numerator == 4) << int{numerator};
+        EXPECT_EQ(Read(MidiWriter::File(0, 960, {track})).isFourBeats, numerator == 4) << int{numerator};
     }
-    EXPECT_FALSE(Read(ChartBytes({{0, 60, 100}})).isFourBeats);
+    EXPECT_FALSE(Read(MidiWriter::Chart({{0, 60, 100}})).isFourBeats);
 }
 
 TEST(ChartReader, TimeSignatureAmongTheNotesIsSteppedOver) {
-    TrackBytes track;
+    MidiTrackWriter track;
     track.Delta(0).TimeSignature(3).Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100}).Delta(480);
     track.TimeSignature(4).Delta(0).Raw({62, 100}).Delta(0).EndOfTrack();
-    const ChartData data = Read(MidiFileBytes(0, 960, {track}));
+    const ChartData data = Read(MidiWriter::File(0, 960, {track}));
     EXPECT_EQ(Ticks(data), (std::vector<int32_t>{0, 480}));
     EXPECT_TRUE(data.isFourBeats);
 }
 
 TEST(ChartReader, UnknownMetaEventsBeforeTheTempoAreSkipped) {
-    TrackBytes track;
+    MidiTrackWriter track;
     track.Delta(0).Raw({0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g'}).Delta(0).Raw({0xC0, 0x05});
     track.Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100}).Delta(0).EndOfTrack();
-    EXPECT_EQ(Read(MidiFileBytes(0, 960, {track})).noteCount, 1);
+    EXPECT_EQ(Read(MidiWriter::File(0, 960, {track})).noteCount, 1);
 }
 
 TEST(ChartReader, SecondTempoOverwritesTheTempoAndRestartsTheTickCount) {
     // The status byte after the second tempo's delta time is stepped over like the first note's.
-    TrackBytes track;
+    MidiTrackWriter track;
     track.Delta(0).Tempo(500000).Delta(960).Raw({0x90, 60, 100}).Delta(960).Tempo(1000000);
     track.Delta(100).Raw({0x90, 62, 100}).Delta(50).Raw({64, 100}).Delta(0).EndOfTrack();
-    const ChartData data = Read(MidiFileBytes(0, 960, {track}));
+    const ChartData data = Read(MidiWriter::File(0, 960, {track}));
     EXPECT_EQ(Ticks(data), (std::vector<int32_t>{960, 100, 150}));
     EXPECT_EQ(data.microSecond, 1000000);
     EXPECT_EQ(data.speedFactor, 2.0f);
 }
 
 TEST(ChartReader, StopsAtTheFirstEndOfTrack) {
-    TrackBytes first;
+    MidiTrackWriter first;
     first.Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100}).Delta(0).EndOfTrack();
-    TrackBytes second;
+    MidiTrackWriter second;
     second.Delta(0).Raw({0x90, 62, 100}).Delta(480).Raw({64, 100}).Delta(0).EndOfTrack();
-    EXPECT_EQ(Read(MidiFileBytes(1, 960, {first, second})).noteCount, 1);
+    EXPECT_EQ(Read(MidiWriter::File(1, 960, {first, second})).noteCount, 1);
 }
 
 TEST(ChartReader, BounceCheckCountsTheFirstThirtyNotes) {
@@ -188,8 +184,8 @@ TEST(ChartReader, BounceCheckCountsTheFirstThirtyNotes) {
         }
         EXPECT_EQ(ChartReader::EightBounceCheck(notes), c.expected) << c.noteCount << " notes";
     }
-    EXPECT_TRUE(Read(ChartBytes({{640, 60, 100}, {960, 60, 100}, {960, 60, 100}})).isEighthBounce);
-    EXPECT_FALSE(Read(ChartBytes({{640, 60, 100}, {960, 60, 100}, {1280, 60, 100}})).isEighthBounce);
+    EXPECT_TRUE(Read(MidiWriter::Chart({{640, 60, 100}, {960, 60, 100}, {960, 60, 100}})).isEighthBounce);
+    EXPECT_FALSE(Read(MidiWriter::Chart({{640, 60, 100}, {960, 60, 100}, {1280, 60, 100}})).isEighthBounce);
 }
 
 TEST(ChartReader, ResourcePaths) {
@@ -207,26 +203,26 @@ struct ErrorCase {
     std::size_t offset;
 };
 
-std::vector<uint8_t> WithTrack(const TrackBytes& track) { return MidiFileBytes(0, 960, {track}); }
+std::vector<uint8_t> WithTrack(const MidiTrackWriter& track) { return MidiWriter::File(0, 960, {track}); }
 
 std::vector<ErrorCase> ErrorCases() {
     // Events start at byte 22, after the header chunk and the track chunk header.
     constexpr std::size_t events = 22;
     std::vector<ErrorCase> cases;
-    cases.push_back({"zero tempo", WithTrack(TrackBytes().Delta(0).Tempo(0).Delta(0).Raw({0x90, 60, 1}).Delta(0).EndOfTrack()),
+    cases.push_back({"zero tempo", WithTrack(MidiTrackWriter().Delta(0).Tempo(0).Delta(0).Raw({0x90, 60, 1}).Delta(0).EndOfTrack()),
                      ChartErrorKind::BadTempo, events + 1});
-    cases.push_back({"empty tempo", WithTrack(TrackBytes().Delta(0).Raw({0xFF, 0x51, 0x00, 0x00, 0x90, 60, 1, 0}).EndOfTrack()),
+    cases.push_back({"empty tempo", WithTrack(MidiTrackWriter().Delta(0).Raw({0xFF, 0x51, 0x00, 0x00, 0x90, 60, 1, 0}).EndOfTrack()),
                      ChartErrorKind::BadTempo, events + 1});
     cases.push_back({"negative tempo",
-                     WithTrack(TrackBytes().Delta(0).Raw({0xFF, 0x51, 0x04, 0x80, 0, 0, 0, 0, 0x90, 60, 1, 0}).EndOfTrack()),
+                     WithTrack(MidiTrackWriter().Delta(0).Raw({0xFF, 0x51, 0x04, 0x80, 0, 0, 0, 0, 0x90, 60, 1, 0}).EndOfTrack()),
                      ChartErrorKind::BadTempo, events + 1});
     cases.push_back({"five-byte tempo",
-                     WithTrack(TrackBytes().Delta(0).Raw({0xFF, 0x51, 0x05, 0, 0, 7, 0xA1, 0x20, 0, 0x90, 60, 1, 0}).EndOfTrack()),
+                     WithTrack(MidiTrackWriter().Delta(0).Raw({0xFF, 0x51, 0x05, 0, 0, 7, 0xA1, 0x20, 0, 0x90, 60, 1, 0}).EndOfTrack()),
                      ChartErrorKind::BadTempo, events + 1});
     cases.push_back({"five-byte delta time",
-                     WithTrack(TrackBytes().Delta(0).Tempo(500000).Raw({0x80, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 1, 0}).EndOfTrack()),
+                     WithTrack(MidiTrackWriter().Delta(0).Tempo(500000).Raw({0x80, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 1, 0}).EndOfTrack()),
                      ChartErrorKind::DeltaTimeTooLong, events + 7});
-    TrackBytes overflow;
+    MidiTrackWriter overflow;
     overflow.Delta(0).Tempo(500000).Delta(0).Raw({0x90});
     for (int i = 0; i < 9; ++i) {
         overflow.Raw({60, 100}).Delta(0x0FFFFFFF);
@@ -234,7 +230,7 @@ std::vector<ErrorCase> ErrorCases() {
     overflow.Raw({60, 100}).Delta(0).EndOfTrack();
     cases.push_back({"tick overflow", WithTrack(overflow), ChartErrorKind::TickOverflow, events + 9 + 8 * 6});
     cases.push_back({"end of track before the tempo",
-                     WithTrack(TrackBytes().Delta(0).EndOfTrack().Delta(0).Tempo(500000)), ChartErrorKind::MissingTempo,
+                     WithTrack(MidiTrackWriter().Delta(0).EndOfTrack().Delta(0).Tempo(500000)), ChartErrorKind::MissingTempo,
                      events + 1});
     return cases;
 }
@@ -249,7 +245,7 @@ TEST(ChartReader, RefusesBrokenCharts) {
 }
 
 TEST(ChartReader, ChartCutAnywhereGivesTheTypedError) {
-    TrackBytes track;
+    MidiTrackWriter track;
     track.Delta(0).TimeSignature(4).Delta(0).Tempo(500000).Delta(480);
     track.Raw({0x90, 28, 100}).Delta(16384).Raw({28, 0}).Delta(200).Raw({64, 90}).Delta(0).EndOfTrack();
     const std::vector<uint8_t> whole = WithTrack(track);

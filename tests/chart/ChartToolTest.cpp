@@ -1,4 +1,4 @@
-#include "MidiBytes.h"
+#include "MidiWriter.h"
 
 #include "ChartConvertError.h"
 #include "ChartConverter.h"
@@ -15,10 +15,6 @@
 namespace orbeat {
 namespace {
 
-using test::ChartBytes;
-using test::ChartTrack;
-using test::MidiFileBytes;
-using test::TrackBytes;
 
 LayoutReport CheckBytes(const std::vector<uint8_t>& bytes) { return ChartLayoutCheck::Check(MidiFile::Parse(bytes), bytes); }
 
@@ -26,15 +22,15 @@ LayoutReport CheckBytes(const std::vector<uint8_t>& bytes) { return ChartLayoutC
 // note track with a program change, controllers, running status, note-offs of both kinds, a chord and
 // a second channel.
 std::vector<uint8_t> BandFile() {
-    TrackBytes conductor;
+    MidiTrackWriter conductor;
     conductor.Delta(0).TimeSignature(3).Delta(0).Tempo(600000).Delta(1920).Tempo(400000).Delta(0).EndOfTrack();
-    TrackBytes notes;
+    MidiTrackWriter notes;
     notes.Delta(0).Raw({0xC0, 0x05}).Delta(0).Raw({0xB0, 0x07, 0x64}).Delta(0).Raw({0x0A, 0x40});
     notes.Delta(0).Raw({0x90, 28, 100}).Delta(240).Raw({28, 0}).Delta(0).Raw({64, 90});
     notes.Delta(120).Raw({0x80, 64, 64}).Delta(101).Raw({0x91, 60, 80}).Delta(0).Raw({0x90, 67, 70});
     notes.Delta(0).Raw({0xB0, 0x40, 0x7F}).Delta(1).Raw({0x99, 36, 127}).Delta(0).Raw({0xFF, 0x01, 0x02, 'h', 'i'});
     notes.Delta(479).Raw({0x81, 60, 0}).Delta(0).EndOfTrack();
-    return MidiFileBytes(1, 480, {conductor, notes});
+    return MidiWriter::File(1, 480, {conductor, notes});
 }
 
 TEST(MidiFile, ParsesEveryKindOfEvent) {
@@ -65,7 +61,7 @@ TEST(MidiFile, ParsesEveryKindOfEvent) {
 }
 
 TEST(MidiFile, RefusesMalformedFiles) {
-    const std::vector<uint8_t> good = ChartBytes({{0, 60, 100}});
+    const std::vector<uint8_t> good = MidiWriter::Chart({{0, 60, 100}});
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -80,12 +76,12 @@ TEST(MidiFile, RefusesMalformedFiles) {
     std::vector<uint8_t> twoTracks = good;
     twoTracks[11] = 2;
     cases.push_back({"track count", twoTracks, 10});
-    cases.push_back({"data byte without status", MidiFileBytes(0, 960, {TrackBytes().Delta(0).Raw({60, 100})}), 23});
-    cases.push_back({"five-byte delta", MidiFileBytes(0, 960, {TrackBytes().Raw({0x81, 0x80, 0x80, 0x80, 0x00})}), 22});
-    cases.push_back({"event past the chunk", MidiFileBytes(0, 960, {TrackBytes().Delta(0).Raw({0x90, 60})}), 25});
-    cases.push_back({"meta past the chunk", MidiFileBytes(0, 960, {TrackBytes().Delta(0).Raw({0xFF, 0x01, 0x05, 'a'})}), 23});
-    cases.push_back({"zero tempo", MidiFileBytes(0, 960, {TrackBytes().Delta(0).Tempo(0)}), 23});
-    cases.push_back({"division 0", MidiFileBytes(0, 0, {TrackBytes().Delta(0).EndOfTrack()}), 12});
+    cases.push_back({"data byte without status", MidiWriter::File(0, 960, {MidiTrackWriter().Delta(0).Raw({60, 100})}), 23});
+    cases.push_back({"five-byte delta", MidiWriter::File(0, 960, {MidiTrackWriter().Raw({0x81, 0x80, 0x80, 0x80, 0x00})}), 22});
+    cases.push_back({"event past the chunk", MidiWriter::File(0, 960, {MidiTrackWriter().Delta(0).Raw({0x90, 60})}), 25});
+    cases.push_back({"meta past the chunk", MidiWriter::File(0, 960, {MidiTrackWriter().Delta(0).Raw({0xFF, 0x01, 0x05, 'a'})}), 23});
+    cases.push_back({"zero tempo", MidiWriter::File(0, 960, {MidiTrackWriter().Delta(0).Tempo(0)}), 23});
+    cases.push_back({"division 0", MidiWriter::File(0, 0, {MidiTrackWriter().Delta(0).EndOfTrack()}), 12});
     for (const Case& c : cases) {
         try {
             MidiFile::Parse(c.bytes);
@@ -105,49 +101,49 @@ struct DepartureCase {
 
 std::vector<DepartureCase> DepartureCases() {
     std::vector<DepartureCase> cases;
-    const std::vector<test::ChartEvent> twoNotes{{0, 60, 100}, {480, 60, 0}, {0, 62, 100}};
-    cases.push_back({"division 480", MidiFileBytes(0, 480, {ChartTrack(twoNotes)}), 12, "division is 480"});
+    const std::vector<ChartEvent> twoNotes{{0, 60, 100}, {480, 60, 0}, {0, 62, 100}};
+    cases.push_back({"division 480", MidiWriter::File(0, 480, {MidiTrackWriter::Chart(twoNotes)}), 12, "division is 480"});
     // Events start at byte 22.
-    TrackBytes controller;
+    MidiTrackWriter controller;
     controller.Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100}).Delta(10).Raw({0xB0, 7, 100});
     controller.Delta(10).Raw({0x90, 62, 100}).Delta(0).EndOfTrack();
-    cases.push_back({"controller among the notes", MidiFileBytes(0, 960, {controller}), 34, "a controller event"});
-    TrackBytes tempos;
+    cases.push_back({"controller among the notes", MidiWriter::File(0, 960, {controller}), 34, "a controller event"});
+    MidiTrackWriter tempos;
     tempos.Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100}).Delta(960).Tempo(400000);
     tempos.Delta(0).Raw({62, 100}).Delta(0).EndOfTrack();
-    cases.push_back({"second tempo", MidiFileBytes(0, 960, {tempos}), 35, "a second tempo event at tick 960"});
-    TrackBytes conductor;
+    cases.push_back({"second tempo", MidiWriter::File(0, 960, {tempos}), 35, "a second tempo event at tick 960"});
+    MidiTrackWriter conductor;
     conductor.Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100}).Delta(0).EndOfTrack();
-    TrackBytes later;
+    MidiTrackWriter later;
     later.Delta(0).Raw({0x90, 62, 100}).Delta(0).EndOfTrack();
-    cases.push_back({"notes in a second track", MidiFileBytes(1, 960, {conductor, later}), 46, "notes in track 2"});
-    TrackBytes onlyTempo;
+    cases.push_back({"notes in a second track", MidiWriter::File(1, 960, {conductor, later}), 46, "notes in track 2"});
+    MidiTrackWriter onlyTempo;
     onlyTempo.Delta(0).TimeSignature(4).Delta(0).Tempo(500000).Delta(0).EndOfTrack();
-    cases.push_back({"conductor track", MidiFileBytes(1, 960, {onlyTempo, later}), 38,
+    cases.push_back({"conductor track", MidiWriter::File(1, 960, {onlyTempo, later}), 38,
                      "end of track directly follows the tempo"});
-    TrackBytes noteFirst;
+    MidiTrackWriter noteFirst;
     noteFirst.Delta(0).Raw({0x90, 60, 100}).Delta(0).Tempo(500000).Delta(0).Raw({0x90, 62, 100}).Delta(0).EndOfTrack();
-    cases.push_back({"note before the tempo", MidiFileBytes(0, 960, {noteFirst}), 23, "a note-on before the tempo"});
-    TrackBytes late;
+    cases.push_back({"note before the tempo", MidiWriter::File(0, 960, {noteFirst}), 23, "a note-on before the tempo"});
+    MidiTrackWriter late;
     late.Delta(0).Raw({0xC0, 1}).Delta(100).Tempo(500000).Delta(0).Raw({0x90, 62, 100}).Delta(0).EndOfTrack();
-    cases.push_back({"tempo after tick 0", MidiFileBytes(0, 960, {late}), 26, "tempo event stands at tick 100"});
-    TrackBytes longDelta;
+    cases.push_back({"tempo after tick 0", MidiWriter::File(0, 960, {late}), 26, "tempo event stands at tick 100"});
+    MidiTrackWriter longDelta;
     longDelta.Delta(0).TimeSignature(4).Delta(200).Tempo(500000).Delta(0).Raw({0x90, 62, 100}).Delta(0).EndOfTrack();
-    cases.push_back({"two-byte delta after the time signature", MidiFileBytes(0, 960, {longDelta}), 30,
+    cases.push_back({"two-byte delta after the time signature", MidiWriter::File(0, 960, {longDelta}), 30,
                      "delta time after the time signature takes 2 bytes"});
-    TrackBytes noEnd;
+    MidiTrackWriter noEnd;
     noEnd.Delta(0).Tempo(500000).Delta(0).Raw({0x90, 62, 100});
-    cases.push_back({"no end of track", MidiFileBytes(0, 960, {noEnd}), 33, "no end-of-track"});
-    TrackBytes text;
+    cases.push_back({"no end of track", MidiWriter::File(0, 960, {noEnd}), 33, "no end-of-track"});
+    MidiTrackWriter text;
     text.Delta(0).Tempo(500000).Delta(0).Raw({0x90, 60, 100}).Delta(0).Raw({0xFF, 0x06, 0x01, 'A'});
     text.Delta(0).Raw({62, 100}).Delta(0).EndOfTrack();
-    cases.push_back({"marker among the notes", MidiFileBytes(0, 960, {text}), 34, "meta event (type 0x06)"});
-    TrackBytes noteOff;
+    cases.push_back({"marker among the notes", MidiWriter::File(0, 960, {text}), 34, "meta event (type 0x06)"});
+    MidiTrackWriter noteOff;
     noteOff.Delta(0).Tempo(500000).Delta(0).Raw({0x80, 60, 64}).Delta(0).EndOfTrack();
-    cases.push_back({"note-off first", MidiFileBytes(0, 960, {noteOff}), 30, "a note-off"});
+    cases.push_back({"note-off first", MidiWriter::File(0, 960, {noteOff}), 30, "a note-off"});
     // The track length 0x0000FF51 reads as a tempo event of 0 bytes to the game.
-    std::vector<test::ChartEvent> many(21783, test::ChartEvent{1, 60, 100});
-    cases.push_back({"track length that looks like a tempo", MidiFileBytes(0, 960, {ChartTrack(many)}), 20,
+    std::vector<ChartEvent> many(21783, ChartEvent{1, 60, 100});
+    cases.push_back({"track length that looks like a tempo", MidiWriter::File(0, 960, {MidiTrackWriter::Chart(many)}), 20,
                      "bytes the game's reader cannot read"});
     return cases;
 }
@@ -163,11 +159,11 @@ TEST(ChartLayoutCheck, NamesTheFirstDeparture) {
 }
 
 TEST(ChartLayoutCheck, AcceptsTheChartLayout) {
-    TrackBytes track;
+    MidiTrackWriter track;
     track.Delta(0).Raw({0xFF, 0x03, 0x02, 'O', 'k'}).Delta(0).TimeSignature(3).Delta(0).Tempo(500000);
     track.Delta(0).Raw({0x93, 60, 100}).Delta(480).TimeSignature(4).Delta(0).Raw({60, 0}).Delta(0).Raw({62, 100});
     track.Delta(0).EndOfTrack();
-    const LayoutReport report = CheckBytes(MidiFileBytes(0, 960, {track}));
+    const LayoutReport report = CheckBytes(MidiWriter::File(0, 960, {track}));
     EXPECT_FALSE(report.departure.has_value()) << report.departure->what;
     ASSERT_TRUE(report.readerData.has_value());
     EXPECT_EQ(report.readerData->noteCount, 2);
@@ -207,21 +203,21 @@ TEST(ChartConverter, RoundTripKeepsNoteTimesAndKeys) {
         std::vector<uint8_t> bytes;
         std::size_t warnings;
     };
-    TrackBytes odd;
+    MidiTrackWriter odd;
     odd.Delta(0).Tempo(450000).Delta(1).Raw({0x90, 60, 100}).Delta(2).Raw({62, 100}).Delta(3).Raw({64, 100});
     odd.Delta(0).EndOfTrack();
-    TrackBytes smpte;
+    MidiTrackWriter smpte;
     smpte.Delta(0).Tempo(500000).Delta(25).Raw({0x90, 60, 100}).Delta(50).Raw({62, 100}).Delta(0).EndOfTrack();
-    std::vector<uint8_t> smpteBytes = MidiFileBytes(0, 0, {smpte});
+    std::vector<uint8_t> smpteBytes = MidiWriter::File(0, 0, {smpte});
     smpteBytes[12] = 0xE7; // 25 frames per second
     smpteBytes[13] = 0x02; // of 2 ticks: 50 ticks per second
-    std::vector<test::ChartEvent> many(21783, test::ChartEvent{1, 60, 100});
+    std::vector<ChartEvent> many(21783, ChartEvent{1, 60, 100});
     const Case cases[] = {
         {"format 1, two tempos, division 480", BandFile(), 1},
-        {"division 7 rounds to the nearest tick", MidiFileBytes(0, 7, {odd}), 0},
+        {"division 7 rounds to the nearest tick", MidiWriter::File(0, 7, {odd}), 0},
         {"SMPTE division", smpteBytes, 1},
-        {"already a chart", ChartBytes({{0, 28, 1}, {960, 4, 127}}), 0},
-        {"track length that would look like a tempo", MidiFileBytes(0, 960, {ChartTrack(many)}), 0},
+        {"already a chart", MidiWriter::Chart({{0, 28, 1}, {960, 4, 127}}), 0},
+        {"track length that would look like a tempo", MidiWriter::File(0, 960, {MidiTrackWriter::Chart(many)}), 0},
     };
     for (const Case& c : cases) {
         const MidiFile original = MidiFile::Parse(c.bytes);
@@ -239,12 +235,12 @@ TEST(ChartConverter, RoundTripKeepsNoteTimesAndKeys) {
 
 TEST(ChartConverter, WritesTheChartLayoutByteForByte) {
     const ConvertedChart converted = ChartConverter::Convert(MidiFile::Parse(BandFile()));
-    TrackBytes expected;
+    MidiTrackWriter expected;
     expected.Delta(0).TimeSignature(3).Delta(0).Tempo(600000);
     expected.Delta(0).Raw({0x90, 28, 100}).Delta(480).Raw({28, 0}).Delta(0).Raw({64, 90}).Delta(240).Raw({64, 0});
     expected.Delta(202).Raw({60, 80}).Delta(0).Raw({67, 70}).Delta(2).Raw({36, 127}).Delta(958).Raw({60, 0});
     expected.Delta(0).EndOfTrack();
-    EXPECT_EQ(converted.bytes, MidiFileBytes(0, 960, {expected}));
+    EXPECT_EQ(converted.bytes, MidiWriter::File(0, 960, {expected}));
     ASSERT_FALSE(converted.warnings.empty());
     EXPECT_NE(converted.warnings[0].find("dropped 1 later tempo event"), std::string::npos) << converted.warnings[0];
 }
@@ -257,20 +253,20 @@ TEST(ChartConverter, RefusesNotesAChartCannotHoldWithTheReason) {
     };
     // A note, then `emptyEvents` empty text events `delta` ticks apart, then a second note.
     auto farNote = [](uint32_t microSecond, int emptyEvents, uint32_t delta) {
-        TrackBytes track;
+        MidiTrackWriter track;
         track.Delta(0).Tempo(microSecond).Delta(1).Raw({0x90, 60, 100});
         for (int i = 0; i < emptyEvents; ++i) {
             track.Delta(delta).Raw({0xFF, 0x01, 0x00});
         }
         return track.Delta(0).Raw({0x90, 62, 100}).Delta(0).EndOfTrack();
     };
-    std::vector<uint8_t> timecode = MidiFileBytes(0, 0xE801, {farNote(1, 1000, 0x0FFFFFFF)}); // 24 frames of 1 tick
-    std::vector<uint8_t> timecodeNear = MidiFileBytes(0, 0xE801, {farNote(500000, 1, 1000)});
+    std::vector<uint8_t> timecode = MidiWriter::File(0, 0xE801, {farNote(1, 1000, 0x0FFFFFFF)}); // 24 frames of 1 tick
+    std::vector<uint8_t> timecodeNear = MidiWriter::File(0, 0xE801, {farNote(500000, 1, 1000)});
     const Case cases[] = {
         {"time code, a note past 64 bits of chart ticks", timecode, "a note lies beyond 2147483647 chart ticks"},
-        {"one tick per quarter, a note 2^32 quarters out", MidiFileBytes(0, 1, {farNote(500000, 16, 0x0FFFFFFF)}),
+        {"one tick per quarter, a note 2^32 quarters out", MidiWriter::File(0, 1, {farNote(500000, 16, 0x0FFFFFFF)}),
          "a note lies beyond 2147483647 chart ticks"},
-        {"a gap of 2^28 chart ticks", MidiFileBytes(0, 480, {farNote(500000, 1, 1u << 27)}),
+        {"a gap of 2^28 chart ticks", MidiWriter::File(0, 480, {farNote(500000, 1, 1u << 27)}),
          "a gap between notes is longer than 268435455 chart ticks"},
     };
     for (const Case& c : cases) {
@@ -304,15 +300,15 @@ TEST(MidiFile, ChartTicksStayWithinTheirBound) {
         {0xE801, -5, 500000, 0},
     };
     for (const Case& c : cases) {
-        const MidiFile file = MidiFile::Parse(MidiFileBytes(0, c.division, {TrackBytes().Delta(0).EndOfTrack()}));
+        const MidiFile file = MidiFile::Parse(MidiWriter::File(0, c.division, {MidiTrackWriter().Delta(0).EndOfTrack()}));
         EXPECT_EQ(file.ChartTicks(c.tick, c.microSecond), c.expected) << c.division << " " << c.tick;
     }
 }
 
 TEST(ChartConverter, RefusesFilesWithoutNotes) {
-    TrackBytes track;
+    MidiTrackWriter track;
     track.Delta(0).Tempo(500000).Delta(0).Raw({0x80, 60, 0}).Delta(0).EndOfTrack();
-    EXPECT_THROW(ChartConverter::Convert(MidiFile::Parse(MidiFileBytes(0, 960, {track}))), ChartConvertError);
+    EXPECT_THROW(ChartConverter::Convert(MidiFile::Parse(MidiWriter::File(0, 960, {track}))), ChartConvertError);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-#include "MidiBytes.h"
+#include "MidiWriter.h"
 
 #include "chart/ChartReadError.h"
+#include "support/TempFolder.h"
 #include "chart/MidiManager.h"
 #include "content/Content.h"
 #include "content/PathTemplates.h"
@@ -23,19 +24,15 @@ namespace {
 
 // A chart in the game's layout with a time signature: notes given as (tick, key) note-ons.
 std::vector<uint8_t> Chart(uint8_t numerator, const std::vector<std::pair<uint32_t, uint8_t>>& notes) {
-    test::TrackBytes track;
-    track.Delta(0).TimeSignature(numerator).Delta(0).Tempo(500000);
+    std::vector<ChartEvent> events;
     uint32_t tick = 0;
-    bool first = true;
     for (const auto& [at, key] : notes) {
-        track.Delta(at - tick);
+        events.push_back({at - tick, key, 100});
         tick = at;
-        if (first) track.Raw({0x90});
-        first = false;
-        track.Raw({key, 100});
     }
-    track.Delta(0).EndOfTrack();
-    return test::MidiFileBytes(0, 960, {track});
+    MidiTimeSignature meter;
+    meter.numerator = numerator;
+    return MidiWriter::Chart(events, 500000, meter);
 }
 
 // The play scene's chart manager with the path content it builds from; settings and progress in a data
@@ -47,16 +44,13 @@ protected:
         Content::RegisterAll();
         PathTemplates::AssignTo(*midi);
     }
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("orbeat-midi-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const support::TempFolder folder{"midi"};
+    const std::filesystem::path dataDir = folder.Path();
     engine::HeadlessBackend backend;
     engine::Engine engine{backend};
     MidiManager* midi = engine::GameObject::Create("MidiManager")->AddComponent<MidiManager>();
     void TearDown() override {
         engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 };
 

@@ -2,10 +2,11 @@
 // and every arrangement against its chart.
 
 #include "Arrangement.h"
-#include "ChartLayout.h"
 #include "ChartLayoutCheck.h"
 #include "ChartPlan.h"
 #include "ComposedChart.h"
+#include "MidiFile.h"
+#include "MidiParseError.h"
 #include "MidiSong.h"
 #include "chart/ChartReader.h"
 #include "chart/SongCatalogue.h"
@@ -182,8 +183,7 @@ TEST_P(PackagedChartTest, ReadsAsThePlanSays) {
     const std::vector<uint8_t> bytes = ReadBytes(std::string(ORBEAT_ASSETS_DIR) + "/" + resource + ".mid");
     ASSERT_FALSE(bytes.empty()) << resource;
 
-    EXPECT_EQ(songs::ChartLayout::Problem(bytes), "");
-    // The chart tool's check, which also runs the game's reader and compares its notes with the file's.
+    // The layout check, which also runs the game's reader and compares its notes with the file's.
     const LayoutReport report = ChartLayoutCheck::Check(MidiFile::Parse(bytes), bytes);
     EXPECT_FALSE(report.departure.has_value()) << report.departure->what << " at byte " << report.departure->offset;
     EXPECT_TRUE(report.readerData.has_value()) << report.readerError;
@@ -265,9 +265,20 @@ std::string TrackName(const testing::TestParamInfo<ChartPlanEntry>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTrack, PackagedChartTest, testing::ValuesIn(Plan()), TrackName);
 
+// The layout check on a packaged chart and on bytes that depart from it: a file it cannot parse or whose
+// layout the game would misread is refused.
+std::string LayoutProblem(const std::vector<uint8_t>& bytes) {
+    try {
+        const LayoutReport report = ChartLayoutCheck::Check(MidiFile::Parse(bytes), bytes);
+        return report.departure ? report.departure->what : "";
+    } catch (const MidiParseError& error) {
+        return error.what();
+    }
+}
+
 TEST(ChartLayoutTest, RefusesWhatTheGameWouldMisread) {
     const std::vector<uint8_t> good = ReadBytes(std::string(ORBEAT_ASSETS_DIR) + "/Tracks/Tutorial0_mid.mid");
-    ASSERT_EQ(songs::ChartLayout::Problem(good), "");
+    ASSERT_EQ(LayoutProblem(good), "");
     // Header 14 + track header 8, then 00 FF 58 04 nn dd cc bb 00 FF 51 03 t t t, delta, 0x90 key vel.
     struct Case {
         const char* what;
@@ -284,10 +295,10 @@ TEST(ChartLayoutTest, RefusesWhatTheGameWouldMisread) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bad = good;
         bad[c.offset] = c.value;
-        EXPECT_NE(songs::ChartLayout::Problem(bad), "");
+        EXPECT_NE(LayoutProblem(bad), "");
     }
     std::vector<uint8_t> truncated(good.begin(), good.end() - 3);
-    EXPECT_NE(songs::ChartLayout::Problem(truncated), "");
+    EXPECT_NE(LayoutProblem(truncated), "");
 }
 
 } // namespace

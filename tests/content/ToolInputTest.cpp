@@ -2,8 +2,9 @@
 
 #include "ArrangerStyles.h"
 #include "ChartPlan.h"
+#include "support/TempFolder.h"
 #include "MidiSong.h"
-#include "MidiWriter.h"
+#include "SongMidi.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ TEST(ChartPlanInputTest, MalformedRowsNameTheirLine) {
         {"a cell without weight", "Stage0,Jazz,109,4,1,183,0,3,3,4,Q,960+\n"},
         {"no gap kinds", "Stage0,Jazz,109,4,1,183,0,3,3,4,Q:3,\n"},
     };
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "orbeat_plan_test.csv";
+    const support::TempFolder folder{"plan", true};
+    const std::filesystem::path path = folder.Path() / "plan.csv";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(path) << header << good << c.row;
@@ -56,7 +58,7 @@ TEST(MidiSongInputTest, EveryTruncationOfASongIsRefused) {
     track.name = "Lead";
     track.notes = {{0, 480, 72, 100}, {960, 480, 74, 100}};
     arrangement.tracks.push_back(track);
-    const std::vector<uint8_t> bytes = songs::MidiWriter::WriteArrangement(arrangement);
+    const std::vector<uint8_t> bytes = songs::SongMidi::ArrangementBytes(arrangement);
     const MidiSong song = MidiSong::Parse(bytes, "whole");
     EXPECT_EQ(song.TrackIndex("Lead"), 1);
     EXPECT_EQ(song.endTick, 3840);

@@ -1,20 +1,9 @@
 #pragma once
 
-#include "content/Content.h"
+#include "support/HeadlessGame.h"
 
-#include "engine/Engine.h"
-#include "engine/headless/HeadlessBackend.h"
-
-#include <gtest/gtest.h>
-
-// A fresh headless engine with the game's content registered.
-class CoreTest : public ::testing::Test {
+// A fresh headless game with the game's content registered and a data folder of the test's own.
+class CoreTest : public support::HeadlessGame {
 protected:
-    CoreTest() { orbeat::Content::RegisterAll(); }
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
+    CoreTest() : HeadlessGame("core") {}
 };

@@ -17,10 +17,7 @@ namespace {
 
 class ResourceManagerTest : public CoreTest {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("orbeat-rm-" + std::to_string(::getpid()));
     void SetUp() override {
-        engine::Files::SetDataFolders(folder, folder);
         // A stand-in template with five distinct effects.
         engine::Resources::RegisterTemplate("Managers/ResourceManager", [] {
             engine::GameObject* object = engine::GameObject::Create("ResourceManager");
@@ -31,7 +28,6 @@ protected:
             return object;
         });
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/Content.h"
+#include "support/TempFolder.h"
 #include "content/EndingSceneBuilder.h"
 #include "ending/EndingSceneManager.h"
 #include "music/MusicManager.h"
@@ -46,14 +47,12 @@ inline bool InScene(const char* name) { return engine::SceneManager::ActiveScene
 // The game's ending scene on the headless backend, with data folders of its own.
 class EndingTest : public ::testing::Test {
 protected:
-    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                    ("orbeat-ending-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    support::TempFolder folder{"ending"};
+    std::filesystem::path dataDir = folder.Path();
     engine::HeadlessBackend backend;
     std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(backend);
 
     EndingTest() {
-        std::filesystem::remove_all(dataDir);
         engine::Files::SetDataFolders(dataDir, dataDir);
         orbeat::Content::RegisterAll();
         engine::Random::InitState(97);
@@ -61,8 +60,6 @@ protected:
     ~EndingTest() override {
         engine.reset();
         engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 
     static orbeat::UserDataManager& Store() { return *orbeat::UserDataManager::Ins(); }

@@ -1,4 +1,4 @@
-#include "ending/EndingFixture.h"
+#include "EndingFixture.h"
 
 #include "chart/ChartReader.h"
 #include "chart/StageInfo.h"
@@ -7,7 +7,7 @@
 #include "ui/PlayResult.h"
 #include "ui/PlayUIManager.h"
 #include "world/WorldMapManager.h"
-#include "worldmap/TitlePlayThrough.h"
+#include "support/TitlePlayThrough.h"
 
 #include "engine/Files.h"
 #include "engine/Time.h"

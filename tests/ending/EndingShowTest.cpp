@@ -1,4 +1,4 @@
-#include "ending/EndingFixture.h"
+#include "EndingFixture.h"
 
 #include "chart/StageInfo.h"
 #include "content/EndingModels.h"

@@ -1,5 +1,6 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,8 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    fs::path folder = fs::temp_directory_path() / ("orbeat-files-" + std::to_string(::getpid()) + "-" +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(folder); }
-    void TearDown() override { fs::remove_all(folder); }
+    const support::TempFolder tempFolder{"files", true};
+    fs::path folder = tempFolder.Path();
     size_t EntryCount() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }

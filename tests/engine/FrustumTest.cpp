@@ -4,7 +4,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
 
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

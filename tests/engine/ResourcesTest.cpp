@@ -1,6 +1,7 @@
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "engine/GameObject.h"
+#include "support/TempFolder.h"
 #include "engine/ResourceError.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -15,7 +16,8 @@ namespace {
 
 class ResourcesTest : public EngineTest {
 protected:
-    fs::path root = fs::temp_directory_path() / ("orbeat-res-" + std::to_string(::getpid()));
+    const support::TempFolder tempFolder{"res"};
+    fs::path root = tempFolder.Path();
     std::vector<fs::path> savedRoots = Resources::Roots();
     void SetUp() override {
         fs::create_directories(root / "Tracks");
@@ -25,7 +27,6 @@ protected:
     void TearDown() override {
         Resources::SetRoots(savedRoots);
         Resources::ClearAdded();
-        fs::remove_all(root);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

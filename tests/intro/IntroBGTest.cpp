@@ -1,4 +1,4 @@
-#include "intro/IntroFixture.h"
+#include "IntroFixture.h"
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/StageInfo.h"
+#include "support/TempFolder.h"
 #include "content/Content.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "core/StaticVariables.h"
@@ -35,15 +36,13 @@ namespace intro {
 // the title shows before the map can be played.
 class IntroTest : public ::testing::Test {
 protected:
-    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                    ("orbeat-intro-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    support::TempFolder folder{"intro"};
+    std::filesystem::path dataDir = folder.Path();
     engine::HeadlessBackend backend;
     std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(backend);
     float savedShadowDistance = engine::QualitySettings::ShadowDistance();
 
     IntroTest() {
-        std::filesystem::remove_all(dataDir);
         engine::Files::SetDataFolders(dataDir, dataDir);
         orbeat::Content::RegisterAll();
         engine::Random::InitState(1994);
@@ -52,8 +51,6 @@ protected:
         engine.reset();
         engine::Resources::ClearAdded();
         engine::QualitySettings::SetShadowDistance(savedShadowDistance);
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 
     // Loads the world map and runs its first frame.

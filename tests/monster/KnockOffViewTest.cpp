@@ -1,5 +1,5 @@
-#include "playflow/PlayFlowFixture.h"
-#include "playlook/ScreenBox.h"
+#include "support/PlayHarness.h"
+#include "support/ScreenBox.h"
 
 #include "chart/NoteParams.h"
 #include "play/Monster.h"
@@ -51,7 +51,7 @@ ScreenBox MonsterBody(const engine::GameObject& monster) {
     return box;
 }
 
-class KnockOffViewTest : public playflow::PlayFlowTest {};
+class KnockOffViewTest : public support::PlayHarness {};
 
 } // namespace
 

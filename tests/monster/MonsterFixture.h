@@ -1,6 +1,6 @@
 #pragma once
 
-#include "path/PathFixture.h"
+#include "support/PathFixture.h"
 
 #include "content/PathTemplates.h"
 #include "content/TriggerMotionController.h"

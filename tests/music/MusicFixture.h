@@ -1,6 +1,7 @@
 #pragma once
 
 #include "music/MusicManager.h"
+#include "support/TempFolder.h"
 #include "persistence/SettingManager.h"
 
 #include "engine/AudioClip.h"
@@ -70,8 +71,6 @@ protected:
     ~MusicTest() override {
         engine::Resources::ClearAdded();
         orbeat::MusicManager::isPlayInProgress = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 
     // Adds a song of the given length at the stage's path and prepares the clock for it.
@@ -95,14 +94,8 @@ protected:
         ASSERT_EQ(settings.VolumeMusic(), value);
     }
 
-    static std::filesystem::path FreshDataFolder() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("orbeat-music-" + std::to_string(::getpid()) + "-" + name);
-    }
-
-    const std::filesystem::path dataDir = FreshDataFolder();
+    const support::TempFolder folder{"music"};
+    const std::filesystem::path dataDir = folder.Path();
     engine::HeadlessBackend backend;
     engine::Engine engine{backend};
     engine::GameObject* object = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/StageInfo.h"
+#include "support/TempFolder.h"
 #include "content/Content.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "core/GameTypes.h"
@@ -48,18 +49,13 @@ using orbeat::TrackType;
 // is not shown.
 class OverlayTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
+    support::TempFolder dataFolder{"overlay", true};
+    std::filesystem::path folder = dataFolder.Path();
     engine::HeadlessBackend backend;
     std::unique_ptr<engine::Engine> engine;
     orbeat::GameData progress = FreshProgress();
 
     OverlayTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = std::filesystem::temp_directory_path() / ("orbeat-overlay-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         engine::Files::SetDataFolders(folder, folder);
         orbeat::Content::RegisterAll();
         engine = std::make_unique<engine::Engine>(backend);
@@ -68,8 +64,6 @@ protected:
     ~OverlayTest() override {
         engine.reset();
         engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     static orbeat::GameData FreshProgress() {

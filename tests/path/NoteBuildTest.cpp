@@ -1,4 +1,4 @@
-#include "PathFixture.h"
+#include "support/PathFixture.h"
 
 #include "chart/StoneSet.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "support/TempFolder.h"
 #include "engine/Files.h"
 #include "engine/QualitySettings.h"
 #include "engine/Resources.h"
@@ -23,6 +24,7 @@
 // game would: every service is gone and reads its file again.
 class PersistenceTest : public ::testing::Test {
 protected:
+    std::optional<support::TempFolder> tempFolder;
     std::filesystem::path root;
     std::filesystem::path persistent;
     std::filesystem::path applicationData;
@@ -30,12 +32,8 @@ protected:
     std::unique_ptr<engine::Engine> engine;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        root = std::filesystem::temp_directory_path() / ("orbeat-persistence-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(root);
+        tempFolder.emplace("persistence");
+        root = tempFolder->Path();
         persistent = root / "persistent";
         applicationData = root / "application";
         std::filesystem::create_directories(persistent);
@@ -66,8 +64,7 @@ protected:
             if (value) ::setenv(variable.c_str(), value->c_str(), 1);
             else ::unsetenv(variable.c_str());
         }
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
+        tempFolder.reset();
     }
 
     void Relaunch() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/ChartBytes.h"
+#include "support/HeadlessGame.h"
+
 #include "chart/ChartReader.h"
 #include "chart/MidiManager.h"
 #include "chart/NoteParams.h"
@@ -40,7 +43,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace playtest {
@@ -76,31 +78,7 @@ struct PlayFlowLog {
 
 // Chart bytes at 120 beats per minute (4 distance units per song second, a note at tick t is due at
 // t / 1920 song seconds) with a note-on at each tick; key 25 marks a forced hold.
-inline std::vector<uint8_t> ChartOf(const std::vector<NoteInfo>& notes) {
-    auto varLength = [](std::vector<uint8_t>& out, uint32_t value) {
-        std::vector<uint8_t> groups{static_cast<uint8_t>(value & 0x7F)};
-        while ((value >>= 7) != 0) groups.insert(groups.begin(), static_cast<uint8_t>((value & 0x7F) | 0x80));
-        out.insert(out.end(), groups.begin(), groups.end());
-    };
-    std::vector<uint8_t> track{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
-    int32_t tick = 0;
-    bool first = true;
-    for (const NoteInfo& note : notes) {
-        varLength(track, static_cast<uint32_t>(note.ticks - tick));
-        if (first) track.push_back(0x90);
-        first = false;
-        track.push_back(note.noteEvent == NoteEvent::ForcedElevUp ? 25 : 60);
-        track.push_back(100);
-        tick = note.ticks;
-    }
-    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    const auto length = static_cast<uint32_t>(track.size());
-    std::vector<uint8_t> file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x03, 0xC0,
-                              'M', 'T', 'r', 'k', static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                              static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
-    file.insert(file.end(), track.begin(), track.end());
-    return file;
-}
+inline std::vector<uint8_t> ChartOf(const std::vector<NoteInfo>& notes) { return support::ChartBytes::Of(notes); }
 
 inline std::vector<NoteInfo> Plain(const std::vector<int32_t>& ticks) {
     std::vector<NoteInfo> notes;
@@ -114,11 +92,9 @@ inline double SecondsOf(int32_t ticks) { return ticks / 1920.0; }
 // A headless play scene for the judge: the planet, the chart's manager with the path templates, the music
 // clock with a silent song, a probe, the monster service and the judge with its rigs, plus a stand-in
 // resource service with four characters and the fade materials; a data folder of its own.
-class PlayTest : public ::testing::Test {
+class PlayTest : public support::HeadlessGame {
 protected:
-    PlayTest() {
-        engine::Files::SetDataFolders(dataDir, dataDir);
-        orbeat::Content::RegisterAll();
+    PlayTest() : HeadlessGame("play") {
         RegisterResourceService();
         engine::Random::InitState(20261223);
         info = orbeat::StageInfo::Ins();
@@ -145,12 +121,6 @@ protected:
         judged = engine::GameObject::Create("JudgedProbe")->AddComponent<FrameProbe>();
         judged->onFrame = [this] { queueByFrame.push_back(composer->UpcomingNoteNumber()); };
     }
-    ~PlayTest() override {
-        engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
-
     // Every character: a trigger animator, a kinematic body without engine gravity and a visible body.
     static void RegisterResourceService() {
         engine::Resources::RegisterTemplate("Managers/ResourceManager", [] {
@@ -257,16 +227,6 @@ protected:
     engine::Animator& Character() const { return *composer->PlayerAnimator(); }
     static std::string InfoBoxCount() { return orbeat::PlayInfoBox::Ins()->currentNoteText->Text(); }
 
-    static std::filesystem::path FreshDataFolder() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("orbeat-play-" + std::to_string(::getpid()) + "-" + name);
-    }
-
-    const std::filesystem::path dataDir = FreshDataFolder();
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
     orbeat::StageInfo* info = nullptr;
     engine::GameObject* planet = nullptr;
     orbeat::MidiManager* midi = nullptr;

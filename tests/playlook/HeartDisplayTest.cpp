@@ -1,5 +1,5 @@
-#include "playflow/PlayFlowFixture.h"
-#include "playlook/ScreenBox.h"
+#include "support/PlayHarness.h"
+#include "support/ScreenBox.h"
 
 #include "chart/NoteParams.h"
 #include "content/PlaySceneParts.h"
@@ -20,7 +20,7 @@ using engine::Vector3;
 using orbeat::NoteParams;
 using playlook::ScreenBox;
 
-class HeartDisplayTest : public playflow::PlayFlowTest {
+class HeartDisplayTest : public support::PlayHarness {
 protected:
     static orbeat::Composer& Judge() { return *orbeat::Composer::Ins(); }
 

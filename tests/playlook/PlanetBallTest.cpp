@@ -1,4 +1,4 @@
-#include "playflow/PlayFlowFixture.h"
+#include "support/PlayHarness.h"
 
 #include "chart/NoteParams.h"
 #include "content/PlanetBall.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-class PlanetBallTest : public playflow::PlayFlowTest {
+class PlanetBallTest : public support::PlayHarness {
 protected:
     orbeat::PlanetBall& Ball() {
         auto balls = engine.FindObjectsOfType<orbeat::PlanetBall>();

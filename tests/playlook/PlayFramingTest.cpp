@@ -1,4 +1,4 @@
-#include "playflow/PlayFlowFixture.h"
+#include "support/PlayHarness.h"
 
 #include "chart/NoteParams.h"
 
@@ -13,7 +13,7 @@ namespace {
 using orbeat::NoteParams;
 using orbeat::Zoom;
 
-class PlayFramingTest : public playflow::PlayFlowTest {
+class PlayFramingTest : public support::PlayHarness {
 protected:
     void SetZoom(Zoom zoom) {
         orbeat::SettingManager& settings = *orbeat::SettingManager::Ins();

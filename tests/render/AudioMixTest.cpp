@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlAudioDevice.h"
 
 #include <gtest/gtest.h>
+#include "support/TempFolder.h"
 #include <sndfile.h>
 
 #include <chrono>
@@ -102,8 +103,8 @@ std::filesystem::path WriteWav(const std::filesystem::path& file, double seconds
 
 // Decoding runs on a worker, but the clip changes state only in BeginFrame, on the caller's thread.
 TEST(SdlAudioDeviceTest, ClipsDecodeInTheBackgroundAndChangeStateOnlyInBeginFrame) {
-    const auto folder = std::filesystem::temp_directory_path() / ("orbeat-clips-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const support::TempFolder tempFolder{"clips", true};
+    const std::filesystem::path& folder = tempFolder.Path();
     const auto good = WriteWav(folder / "song.wav", 1.5, 44100);
     const auto bad = folder / "broken.wav";
     {
@@ -128,7 +129,6 @@ TEST(SdlAudioDeviceTest, ClipsDecodeInTheBackgroundAndChangeStateOnlyInBeginFram
     EXPECT_EQ(broken->LoadState(), AudioLoadState::Failed);
     EXPECT_NE(broken->Error().find("broken.wav"), std::string::npos);
     EXPECT_EQ(missing->LoadState(), AudioLoadState::Failed);
-    std::filesystem::remove_all(folder);
 }
 
 // The real path: SDL2 output where a sound card exists, the silent pump where none does. Either way the

@@ -1,4 +1,4 @@
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"

@@ -1,4 +1,4 @@
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "content/demo/DemoScene.h"
 #include "content/demo/DemoStatus.h"

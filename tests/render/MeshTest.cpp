@@ -1,4 +1,4 @@
-#include "engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "engine/GameObject.h"
 #include "engine/Matrix4x4.h"

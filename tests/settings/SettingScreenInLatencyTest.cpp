@@ -1,4 +1,4 @@
-#include "latency/LatencyFixture.h"
+#include "support/LatencyFixture.h"
 
 #include "settings/SettingUIManager.h"
 #include "ui/PauseUI.h"

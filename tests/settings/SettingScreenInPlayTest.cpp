@@ -1,4 +1,4 @@
-#include "playflow/PlayFlowFixture.h"
+#include "support/PlayHarness.h"
 
 #include "music/MusicManager.h"
 #include "settings/SettingUIManager.h"
@@ -23,7 +23,7 @@ using orbeat::TrackType;
 using orbeat::SettingUIManager;
 
 // The settings screen opened from the pause menu of a play, by keys.
-class SettingScreenInPlayTest : public playflow::PlayFlowTest {
+class SettingScreenInPlayTest : public support::PlayHarness {
 protected:
     void Key(KeyCode key) {
         backend.Script().KeyAtFrame(backend.FramesDrawn() + 1, key);

@@ -1,4 +1,4 @@
-#include "world/WorldMapFixture.h"
+#include "support/WorldMapFixture.h"
 
 #include "settings/OptionBox.h"
 #include "settings/SettingUIManager.h"

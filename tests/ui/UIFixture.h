@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/Content.h"
+#include "support/TempFolder.h"
 #include "core/ResourceManager.h"
 #include "persistence/LocalizationManager.h"
 #include "ui/UIManager.h"
@@ -34,19 +35,14 @@
 // latency test is present through the overlay's links, which are cleared again after every test.
 class UITest : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
+    support::TempFolder dataFolder{"ui", true};
+    std::filesystem::path folder = dataFolder.Path();
     engine::HeadlessBackend backend;
     std::unique_ptr<engine::Engine> engine;
     bool isPlayFlowPresent = false;
     bool isLatencyPresent = false;
 
     UITest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = std::filesystem::temp_directory_path() / ("orbeat-ui-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         engine::Files::SetDataFolders(folder, folder);
         orbeat::Content::RegisterAll();
         engine::Resources::RegisterTemplate("Managers/ResourceManager", [] {
@@ -75,8 +71,6 @@ protected:
         orbeat::UIManager::settingScreen = {};
         engine::Application::ResetQuit();
         engine::Time::SetTimeScale(1.0f);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     void Frames(int count) {

@@ -1,4 +1,4 @@
-#include "WorldMapFixture.h"
+#include "support/WorldMapFixture.h"
 
 #include <cmath>
 #include <optional>

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "content/Content.h"
+#include "support/TempFolder.h"
 #include "content/WorldMapSceneBuilder.h"
-#include "worldmap/TitlePlayThrough.h"
+#include "support/TitlePlayThrough.h"
 #include "persistence/TextChanger.h"
 #include "persistence/UserDataManager.h"
 #include "ui/UIManager.h"
@@ -29,14 +30,12 @@ namespace worldmap {
 // The game's world map scene on the headless backend, with data folders of its own.
 class WorldMapTest : public ::testing::Test {
 protected:
-    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                    ("orbeat-worldmap-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    support::TempFolder folder{"worldmap"};
+    std::filesystem::path dataDir = folder.Path();
     engine::HeadlessBackend backend;
     std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(backend);
 
     WorldMapTest() {
-        std::filesystem::remove_all(dataDir);
         engine::Files::SetDataFolders(dataDir, dataDir);
         orbeat::Content::RegisterAll();
         engine::Random::InitState(2024);
@@ -44,8 +43,6 @@ protected:
     ~WorldMapTest() override {
         engine.reset();
         engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 
     // Clears slot i of the 55 that give green stars, tutorials first and then the stages in order.

@@ -1,4 +1,4 @@
-#include "worldmap/WorldMapFixture.h"
+#include "WorldMapFixture.h"
 
 #include "chart/ChartReader.h"
 #include "chart/StageInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // A Standard MIDI File read back into timed channel events: what the song renderer plays and what the
-// content checks compare with the charts.
+// content checks compare with the charts. The bytes are read by the MIDI library's MidiFile.
 
 #include <cstdint>
 #include <span>
@@ -38,8 +38,9 @@ struct MidiSong {
     // Index of the track chunk with this name, or -1.
     int TrackIndex(const std::string& name) const;
 
-    // Parses a whole file. Throws std::runtime_error naming `name` for anything malformed or truncated;
-    // never reads outside `bytes`.
+    // Parses a whole file. Throws std::runtime_error naming `name` for anything MidiFile refuses, an
+    // SMPTE division, a track without an end-of-track event or a tick past 2^31 - 1; never reads
+    // outside `bytes`.
     static MidiSong Parse(std::span<const uint8_t> bytes, const std::string& name);
     // Reads and parses a file.
     static MidiSong Load(const std::string& path);

@@ -6,9 +6,10 @@
 
 #include "Arranger.h"
 #include "ChartComposer.h"
-#include "ChartLayout.h"
+#include "ChartLayoutCheck.h"
 #include "ChartPlan.h"
-#include "MidiWriter.h"
+#include "MidiFile.h"
+#include "SongMidi.h"
 
 #include <cstdio>
 #include <exception>
@@ -88,16 +89,17 @@ int main(int argc, char** argv) {
         const ArrangerStyles styles = ArrangerStyles::Load((assets / "Songs" / "ArrangerStyles.json").string());
         for (const ChartPlanEntry& entry : ChartPlan::Load(argv[1])) {
             const ComposedChart chart = ChartComposer::Compose(entry);
-            const std::vector<uint8_t> bytes = MidiWriter::WriteChart(chart);
-            const std::string problem = ChartLayout::Problem(bytes);
-            if (!problem.empty()) {
-                throw std::runtime_error(entry.track + ": " + problem);
+            const std::vector<uint8_t> bytes = SongMidi::ChartBytes(chart);
+            const orbeat::LayoutReport report = orbeat::ChartLayoutCheck::Check(orbeat::MidiFile::Parse(bytes), bytes);
+            if (report.departure) {
+                throw std::runtime_error(entry.track + ": " + report.departure->what + " at byte " +
+                                         std::to_string(report.departure->offset));
             }
             WriteFile(assets / "Tracks" / (entry.track + "_mid.mid"), bytes);
             // The special stage is the showpiece: its jazz gets a brass section and strings.
             const std::string style = entry.track == "StageSpecial0" ? "BigBand" : entry.genre;
             const Arrangement song = Arranger::Arrange(chart, styles.Find(style), entry.swing, entry.track);
-            WriteFile(assets / "Songs" / (entry.track + ".mid"), MidiWriter::WriteArrangement(song));
+            WriteFile(assets / "Songs" / (entry.track + ".mid"), SongMidi::ArrangementBytes(song));
             std::printf("%-14s %-13s %3d bpm %4zu notes  first %6.2f s  last %6.2f s  song %6.2f s\n",
                         entry.track.c_str(), entry.genre.c_str(), entry.bpm, chart.notes.size(),
                         Seconds(chart, chart.notes.front().tick), Seconds(chart, chart.notes.back().tick),
@@ -106,17 +108,17 @@ int main(int argc, char** argv) {
 
         // The latency test: 42 bars of four beats at 92 per minute (168 beats).
         WriteFile(assets / "Songs" / "LatencyTest.mid",
-                  MidiWriter::WriteArrangement(Arranger::Metronome(ChartPlan::TempoMicroseconds(92), 42)));
+                  SongMidi::ArrangementBytes(Arranger::Metronome(ChartPlan::TempoMicroseconds(92), 42)));
         // The ending: 92 bars at 97 per minute (368 beats); its clock counts 618556 microseconds a beat.
         const ComposedChart ending =
             PieceMelody("Ending", 97, 618556, "Q:3 E:4 Sa:1 Dq:1 R:1", "240 480 960+", 560, 92);
         WriteFile(assets / "Songs" / "Ending.mid",
-                  MidiWriter::WriteArrangement(Arranger::Arrange(ending, styles.Find("Ending"), false, "Ending")));
+                  SongMidi::ArrangementBytes(Arranger::Arrange(ending, styles.Find("Ending"), false, "Ending")));
         // The world map: a 16-bar loop at 94 per minute.
         const ComposedChart worldMap =
             PieceMelody("WorldMap", 94, ChartPlan::TempoMicroseconds(94), "Q:3 E:2 Dq:1", "480 960+", 60, 16);
         WriteFile(assets / "Songs" / "WorldMap.mid",
-                  MidiWriter::WriteArrangement(Arranger::Arrange(worldMap, styles.Find("WorldMap"), false, "WorldMap")));
+                  SongMidi::ArrangementBytes(Arranger::Arrange(worldMap, styles.Find("WorldMap"), false, "WorldMap")));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orbeat-songgen: %s\n", error.what());
         return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "chart/MidiBytes.h"
+#include "support/ChartBytes.h"
+#include "support/HeadlessGame.h"
 
 #include "chart/ChartReader.h"
 #include "chart/MidiManager.h"
@@ -20,7 +21,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace pathtest {
@@ -31,27 +31,9 @@ using orbeat::NoteInfo;
 using orbeat::NoteParams;
 using orbeat::TrackType;
 
-// A chart key that carries the marks: an ordinary key, an E for a forced corner, a key of the third octave
-// for a forced hold, 28 for both.
-inline uint8_t KeyFor(NoteEvent marks) {
-    switch (marks) {
-    case NoteEvent::ForcedCorner: return 64;
-    case NoteEvent::ForcedElevUp: return 25;
-    case NoteEvent::None: return 60;
-    }
-    return 28;
-}
-
-// Chart bytes (120 beats per minute: 4 distance units per song second) with note-ons at the given ticks.
-inline std::vector<uint8_t> ChartOf(const std::vector<NoteInfo>& notes) {
-    std::vector<orbeat::test::ChartEvent> events;
-    int32_t tick = 0;
-    for (const NoteInfo& note : notes) {
-        events.push_back({static_cast<uint32_t>(note.ticks - tick), KeyFor(note.noteEvent), 100});
-        tick = note.ticks;
-    }
-    return orbeat::test::ChartBytes(events);
-}
+// Chart bytes (120 beats per minute: 4 distance units per song second) with note-ons at the given ticks,
+// their keys carrying the marks.
+inline std::vector<uint8_t> ChartOf(const std::vector<NoteInfo>& notes) { return support::ChartBytes::Of(notes); }
 
 // Notes at the given ticks without marks.
 inline std::vector<NoteInfo> Plain(const std::vector<int32_t>& ticks) {
@@ -62,11 +44,9 @@ inline std::vector<NoteInfo> Plain(const std::vector<int32_t>& ticks) {
 
 // A headless play scene's path: the planet, the chart's manager with the path templates, a data folder of
 // its own for the settings and progress, and a fixed seed for the shared generator.
-class PathTest : public ::testing::Test {
+class PathTest : public support::HeadlessGame {
 protected:
-    PathTest() {
-        engine::Files::SetDataFolders(dataDir, dataDir);
-        orbeat::Content::RegisterAll();
+    PathTest() : HeadlessGame("path") {
         info = orbeat::StageInfo::Ins();
         planet = engine::GameObject::Create("MotherPlanet");
         midi = engine::GameObject::Create("MidiManager")->AddComponent<orbeat::MidiManager>();
@@ -76,9 +56,6 @@ protected:
     }
     ~PathTest() override {
         engine::Random::SetDrawObserver({});
-        engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 
     // Enters a track as a gate does, then sets the corner, sixteenth and hold rates (negative: the
@@ -122,16 +99,6 @@ protected:
         return note.targetPos + note.targetRot * note.StonePivotTrans()->LocalPosition();
     }
 
-    static std::filesystem::path FreshDataFolder() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("orbeat-path-" + std::to_string(::getpid()) + "-" + name);
-    }
-
-    const std::filesystem::path dataDir = FreshDataFolder();
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
     orbeat::StageInfo* info = nullptr;
     orbeat::StageInfo::Tuning baseTuning;
     engine::GameObject* planet = nullptr;

@@ -79,7 +79,15 @@ public:
         if (auto departure = WalkFirstTrack()) {
             return departure;
         }
-        return LaterTrackNotes();
+        if (auto departure = LaterTrackNotes()) {
+            return departure;
+        }
+        if (file.Format() != 0) {
+            return LayoutDeparture{8, "the header says format " + std::to_string(file.Format()) + "; a chart is format 0",
+                                   "the reader reads the first track as it stands, but the file says its tracks "
+                                   "play together"};
+        }
+        return std::nullopt;
     }
 
 private:

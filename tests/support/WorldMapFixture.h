@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/StageInfo.h"
+#include "support/TempFolder.h"
 #include "content/Content.h"
 #include "core/GameTypes.h"
 #include "core/StaticVariables.h"
@@ -17,7 +18,7 @@
 #include "world/StarCountTag.h"
 #include "world/WorldMapManager.h"
 #include "world/WorldMapUIManager.h"
-#include "worldmap/TitlePlayThrough.h"
+#include "support/TitlePlayThrough.h"
 
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -94,7 +95,8 @@ struct HeadStoneParts {
 // scenes a gate leads to are stand-ins that note that they were loaded.
 class WorldMapTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
+    support::TempFolder dataFolder{"world", true};
+    std::filesystem::path folder = dataFolder.Path();
     engine::HeadlessBackend backend;
     std::unique_ptr<engine::Engine> engine;
     orbeat::GameData progress = FreshProgress();
@@ -128,12 +130,6 @@ protected:
     const std::shared_ptr<engine::AudioClip> mapMusic = Silence("MapMusic", 60.0f);
 
     WorldMapTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = std::filesystem::temp_directory_path() / ("orbeat-world-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         engine::Files::SetDataFolders(folder, folder);
         orbeat::Content::RegisterAll();
         for (const char* effect : {"SFX/Button", "SFX/Enter", "SFX/Wrong", "SFX/Secret", "SFX/Kick"})
@@ -146,8 +142,6 @@ protected:
     ~WorldMapTest() override {
         engine.reset();
         engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     static orbeat::GameData FreshProgress() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/Content.h"
+#include "support/TempFolder.h"
 #include "content/LatencySceneBuilder.h"
 #include "core/StaticVariables.h"
 #include "latency/LatencySceneManager.h"
@@ -46,9 +47,8 @@ constexpr double beat = LatencySceneManager::qSecond;
 // the audio player's coarse position, then runs on them without a jump.
 class LatencyTest : public ::testing::Test {
 protected:
-    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                    ("orbeat-latency-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    support::TempFolder folder{"latency", true};
+    std::filesystem::path dataDir = folder.Path();
     engine::HeadlessBackend backend;
     std::unique_ptr<engine::Engine> engine;
     bool worldMapLoaded = false;
@@ -56,8 +56,6 @@ protected:
     static constexpr float fineFrameSeconds = 0.0001f;
 
     LatencyTest() {
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
         engine::Files::SetDataFolders(dataDir, dataDir);
         orbeat::Content::RegisterAll();
         engine::SceneManager::Register("WorldMapScene", [this] { worldMapLoaded = true; });
@@ -71,8 +69,6 @@ protected:
     ~LatencyTest() override {
         engine.reset();
         engine::Resources::ClearAdded();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 
     static std::shared_ptr<engine::AudioClip> Silence(const std::string& name, double seconds) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Tells whether a MIDI file follows the chart layout the game's reader relies on, and where it does
-// not, names the first departure and what the reader would make of it.
+// not, names the first departure and what the reader would make of it. The one layout check of the tools
+// and tests: the chart tool, the song generator and the content tests run it.
 
 #include "MidiFile.h"
 #include "chart/ChartData.h"
@@ -43,7 +44,7 @@ public:
     // Checks `file`, parsed from `bytes`, against the chart layout: division 960; before the tempo only
     // meta, system-exclusive and non-note events, a time signature followed by a one-byte delta time;
     // one tempo at tick 0; then a note-on with its status byte; then only note events in running
-    // status and time signatures; the end of track of the first track; no notes in later tracks. Also
+    // status and time signatures; the end of track of the first track; no notes in later tracks; format 0. Also
     // runs the game's reader on the bytes and compares its notes and tempo with the file's.
     static LayoutReport Check(const MidiFile& file, std::span<const uint8_t> bytes);
 
