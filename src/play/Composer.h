@@ -48,6 +48,15 @@ public:
         std::function<void(int late, int early, int tooLate, int tooEarly)> defeatUIOn;
     };
     PlayFlowLinks playFlow;
+    // What the judge shows on the overlay (which builds on the judge); the scene builder wires these. An empty
+    // entry does nothing.
+    struct OverlayLinks {
+        // The info box's count of taken notes.
+        std::function<void(int takenNotes)> noteCountUp;
+        // The red flash of a miss.
+        std::function<void()> playMissAnim;
+    };
+    OverlayLinks overlay;
 
     // Scene content, set by the scene builder before the first frame.
     std::shared_ptr<engine::Mesh> perfectMesh;   // the five judgement meshes shown on a note's mark
