@@ -78,6 +78,13 @@ bool SetSpeed(const std::string& text, CommandLineOptions& options) {
     return true;
 }
 
+bool SetSeed(const std::string& text, CommandLineOptions& options) {
+    const auto seed = ParseNumber<uint32_t>(text);
+    if (!seed) return false;
+    options.seed = *seed;
+    return true;
+}
+
 // A text option that takes any value but an empty one.
 template <std::string CommandLineOptions::*field>
 bool SetText(const std::string& text, CommandLineOptions& options) {
@@ -157,6 +164,10 @@ std::vector<CommandLineOption> MakeOptions() {
          "end the run once the first result is written; the exit code is 1 when\n"
          "that result, the progress or the settings could not be saved",
          SetFlag<&O::exitAfterResult>, "", ""},
+        {"--seed", "", "N",
+         "seed the shared random generator with N (0 to 4294967295): the same seed\n"
+         "and the same presses give the same play (paths, monsters, items)",
+         SetSeed, "--seed needs a whole number from 0 to 4294967295", ""},
         {"--help", "-h", "", "show this text", SetFlag<&O::help>, "", ""},
     };
 }

@@ -37,6 +37,8 @@ struct CommandLineOptions {
     std::string inputsFile;     // a script of key presses for the whole run (InputsFile), either backend
     std::string resultJsonFile; // rewritten each time a play's result panel finishes its sequence
     bool exitAfterResult = false; // end the run after the first play's result
+    // The shared random generator's seed: the same seed and the same presses give the same play.
+    std::optional<uint32_t> seed;
 };
 
 // One option of orbeat's command line: the table of these gives both the parser and the help text.

@@ -15,6 +15,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Random.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +32,8 @@ std::string GameRun::FirstScene(const CommandLineOptions& options) {
 
 int GameRun::Run(engine::Backend& backend, const CommandLineOptions& options, int64_t frames) {
     engine::Engine engine(backend);
+    // The engine seeds the shared generator afresh; a seed of the command line replaces that one.
+    if (options.seed) engine::Random::InitState(*options.seed);
     if (options.play) PlayLaunch::Prepare(options);
     if (options.latencyTest) LatencyLaunch::Prepare();
     if (options.ending) EndingLaunch::Prepare();

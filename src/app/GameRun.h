@@ -15,8 +15,8 @@ class GameRun {
 public:
     // The scene a run starts in.
     static std::string FirstScene(const CommandLineOptions& options);
-    // Runs the first scene on backend for frames frames (negative: until the game quits); returns the exit
-    // code the game asked for.
+    // Runs the first scene on backend for frames frames (negative: until the game quits), the shared random
+    // generator seeded with the options' seed when they give one; returns the exit code the game asked for.
     static int Run(engine::Backend& backend, const CommandLineOptions& options, int64_t frames);
     // Says once, on standard error, when the folder of the progress and settings files cannot take them; the
     // run goes on with what it holds in memory.

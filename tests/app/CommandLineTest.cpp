@@ -49,7 +49,9 @@ TEST(CommandLineTest, ValuesSetWhatTheyName) {
         std::function<bool(const CommandLineOptions&)> holds;
     };
     const Case cases[] = {
-        {{}, [](const CommandLineOptions& o) { return o.frames == -1 && o.songSpeed == 10 && !o.play && !o.help; }},
+        {{}, [](const CommandLineOptions& o) {
+             return o.frames == -1 && o.songSpeed == 10 && !o.play && !o.help && !o.seed;
+         }},
         {{"--frames", "0"}, [](const CommandLineOptions& o) { return o.frames == 0; }},
         {{"--frames", "9000000000"}, [](const CommandLineOptions& o) { return o.frames == 9000000000; }},
         {{"--window", "720x1280"}, [](const CommandLineOptions& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }},
@@ -70,6 +72,8 @@ TEST(CommandLineTest, ValuesSetWhatTheyName) {
         {{"-h"}, [](const CommandLineOptions& o) { return o.help; }},
         {{"--help"}, [](const CommandLineOptions& o) { return o.help; }},
         {{"--frames", "3", "--frames", "5"}, [](const CommandLineOptions& o) { return o.frames == 5; }},
+        {{"--seed", "0"}, [](const CommandLineOptions& o) { return o.seed == 0u; }},
+        {{"--seed", "4294967295"}, [](const CommandLineOptions& o) { return o.seed == 4294967295u; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -84,6 +88,7 @@ TEST(CommandLineTest, BadValuesAreRefusedNamingTheOption) {
     const std::string play = "--play needs stage:N (0 to 49), tutorial:N (0 to 4) or special:0";
     const std::string speed = "--speed needs a song speed in tenths of normal speed, 1 to 100 (10 = normal)";
     const std::string seconds = "--screenshot-at needs a time in seconds, 0 or more";
+    const std::string seed = "--seed needs a whole number from 0 to 4294967295";
     struct Case {
         std::vector<std::string> arguments;
         std::string error;
@@ -115,6 +120,10 @@ TEST(CommandLineTest, BadValuesAreRefusedNamingTheOption) {
         {{"--headless", "--screenshot", "a.png"}, "--screenshot draws with the window backend; leave out --headless"},
         {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot needs at least one frame (--frames N with N of 1 or more)"},
         {{"--play", "stage:1", "--demo"}, "--play and --demo cannot go together"},
+        {{"--seed"}, seed},
+        {{"--seed", "-1"}, seed},
+        {{"--seed", "4294967296"}, seed},
+        {{"--seed", "12a"}, seed},
         {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
         {{"stage:1"}, "unknown argument \"stage:1\""},
         {{"-H"}, "unknown argument \"-H\""},

@@ -2,6 +2,12 @@
 
 #include "app/InputsFile.h"
 
+#include "content/Content.h"
+
+#include "engine/Files.h"
+#include "engine/Random.h"
+#include "engine/headless/HeadlessBackend.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +38,21 @@ protected:
         const std::filesystem::path file = folder / name;
         std::ofstream(file) << text;
         return file.string();
+    }
+
+    // Every draw of the shared generator in the first frames of a headless run of stage 3 (its path, its
+    // monsters and items), with the seed of the command line when there is one.
+    std::vector<double> Draws(std::optional<uint32_t> seed) {
+        std::vector<std::string> arguments = {"--headless", "--play", "stage:3", "--frames", "5"};
+        if (seed) arguments.insert(arguments.end(), {"--seed", std::to_string(*seed)});
+        const auto parsed = orbeat::CommandLine::Parse(arguments);
+        EXPECT_TRUE(parsed.options) << parsed.error;
+        std::vector<double> draws;
+        engine::Random::SetDrawObserver([&draws](const engine::RandomDraw& draw) { draws.push_back(draw.result); });
+        engine::HeadlessBackend backend;
+        GameRun::Run(backend, *parsed.options, parsed.options->frames);
+        engine::Random::SetDrawObserver({});
+        return draws;
     }
 
     std::filesystem::path folder;
@@ -89,4 +111,14 @@ TEST_F(GameRunTest, TheFirstSceneFollowsTheOptions) {
         ASSERT_TRUE(parsed.options) << parsed.error;
         EXPECT_EQ(GameRun::FirstScene(*parsed.options), c.scene);
     }
+}
+
+TEST_F(GameRunTest, TheSeedMakesTheSamePlayAgainAndAnotherSeedAnotherOne) {
+    engine::Files::SetDataFolders(folder, folder);
+    orbeat::Content::RegisterAll();
+    const std::vector<double> first = Draws(7);
+    ASSERT_GT(first.size(), 20u);
+    EXPECT_EQ(Draws(7), first);
+    EXPECT_NE(Draws(8), first);
+    EXPECT_NE(Draws(std::nullopt), first);
 }
