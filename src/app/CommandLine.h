@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,29 @@ struct CommandLineOptions {
     std::string inputsFile;     // a script of key presses for the whole run (InputsFile), either backend
     std::string resultJsonFile; // rewritten each time a play's result panel finishes its sequence
     bool exitAfterResult = false; // end the run after the first play's result
+    // The shared random generator's seed: the same seed and the same presses give the same play.
+    std::optional<uint32_t> seed;
+};
+
+// One option of orbeat's command line: the table of these gives both the parser and the help text.
+struct CommandLineOption {
+    std::string name;  // "--frames"
+    std::string alias; // another spelling ("-h"), or empty
+    std::string value; // the value's placeholder in the help ("N"); empty for an option without a value
+    std::string help;  // the help text; each "\n" starts a line under the first
+    // Sets what the option asks for from its value (empty for an option without one); false when the value
+    // is not one the option takes.
+    bool (*set)(const std::string& value, CommandLineOptions& options) = nullptr;
+    // Said when the value is missing, and when it is refused unless refused is given.
+    std::string missing;
+    // Said when the value is refused, "{}" standing for the value; or empty.
+    std::string refused;
+};
+
+// A combination of options that cannot go together, with what is said about it.
+struct CommandLineRule {
+    bool (*breaks)(const CommandLineOptions& options) = nullptr;
+    std::string error;
 };
 
 // Parses orbeat's arguments; a bad argument gives a message naming it.
@@ -46,7 +70,11 @@ public:
         std::string error;
     };
     static Result Parse(const std::vector<std::string>& arguments);
+    // The help text: every option of Options() in its order.
     static std::string Usage();
+    static std::span<const CommandLineOption> Options();
+    // Checked in this order once every argument is read; the first broken one is the error.
+    static std::span<const CommandLineRule> Rules();
     // The whole text as seconds, a finite number of 0 or more, or nothing: how the command line and the
     // inputs file read times.
     static std::optional<double> ParseSeconds(const std::string& text);

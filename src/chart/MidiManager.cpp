@@ -8,7 +8,6 @@
 
 #include "persistence/SettingManager.h"
 #include "persistence/UserDataManager.h"
-#include "play/MonsterManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -151,7 +150,7 @@ void MidiManager::ResetToReadyState() {
     itemableCount = 0;
     fixedCornerCount = 0;
     cornerableSixteenCount = 0;
-    if (MonsterManager* monsters = MonsterManager::Ins()) monsters->StopAll();
+    if (NoteParams::monsters.stopAll) NoteParams::monsters.stopAll();
     for (const engine::Ref<NoteParams>& note : NoteParams::noteList)
         if (NoteParams* actor = note.Get()) engine::Destroy(actor->GetGameObject());
     SetToReadyState();

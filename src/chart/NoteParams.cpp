@@ -3,7 +3,6 @@
 #include "chart/NoteStoneHoldOn.h"
 #include "chart/StageInfo.h"
 #include "music/MusicManager.h"
-#include "play/MonsterManager.h"
 
 namespace orbeat {
 
@@ -102,7 +101,7 @@ void NoteParams::HitNote() {
     if (!isConnected && !isHoldOn)
         if (engine::ClipPlayer* anim = noteHitAnim.Get()) anim->Play();
     if (engine::GameObject* carried = monster.Get())
-        if (MonsterManager* monsters = MonsterManager::Ins()) monsters->MonsterDieAction(carried);
+        if (monsters.monsterDieAction) monsters.monsterDieAction(carried);
 
     const int count = static_cast<int>(noteList.size());
     if (isHoldOn) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace orbeat {
@@ -64,6 +65,16 @@ public:
     static inline engine::Event<> FreezeAction;
     static inline engine::Event<> UnfreezeAction;
 
+    // What the notes ask of the scene's monster service (it builds on the notes, so they do not know it); the
+    // service fills these when it is created. An empty entry does nothing.
+    struct MonsterLink {
+        // Knocks the monster carried by a taken note off the path.
+        std::function<void(engine::GameObject* monster)> monsterDieAction;
+        // Stops every running fall (a retry, before the old notes go).
+        std::function<void()> stopAll;
+    };
+    static inline MonsterLink monsters;
+
     // Chooses the approach action by come type and note type, appends it and invokes it with initDistance
     // (−noteRealDistance puts the stone where it stands at song distance 0).
     void InitSetNotePosOrRotAction(float initDistance);
@@ -71,7 +82,7 @@ public:
     // clock plays): moves an approaching stone, grows a taken hold-on's column.
     void FollowSongDistance(float songModifiedDistance);
     // The judge takes the note: stops the stone at its place, shows the mark, knocks its monster off (through
-    // the scene's MonsterManager, when there is one), ends or starts a hold, hides the stone stoneOffCount
+    // the monster link), ends or starts a hold, hides the stone stoneOffCount
     // notes back and starts a freeze.
     void HitNote();
     // Shows the judgement mark.

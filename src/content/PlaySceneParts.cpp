@@ -5,6 +5,8 @@
 #include "content/PlayCameraLens.h"
 #include "play/Composer.h"
 #include "play/HeartDisplayPlacement.h"
+#include "ui/PlayInfoBox.h"
+#include "ui/UIManager.h"
 
 #include "engine/AnimationClip.h"
 #include "engine/Camera.h"
@@ -59,6 +61,10 @@ Composer* PlaySceneParts::BuildJudge(engine::Transform* motherPlanet) {
     GameObject* judgeObject = GameObject::Create("Composer");
     Composer* composer = judgeObject->AddComponent<Composer>();
     composer->motherPlanet = motherPlanet;
+    composer->overlay.noteCountUp = [](int takenNotes) {
+        if (PlayInfoBox* infoBox = PlayInfoBox::Ins()) infoBox->NoteCountUp(takenNotes);
+    };
+    composer->overlay.playMissAnim = [] { UIManager::Ins()->PlayMissAnim(); };
 
     // The rigs ride on the planet: the character stands on the stone it glides to, and when the planet sinks
     // under a hold the character and camera stay where they are while the stones drop away.

@@ -2,6 +2,7 @@
 
 #include "content/CharacterTemplates.h"
 #include "core/ResourceManager.h"
+#include "persistence/SettingManager.h"
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -33,6 +34,7 @@ std::shared_ptr<engine::AudioClip> Effect(const std::string& path) {
 } // namespace
 
 void ResourceManagerTemplate::Register() {
+    ResourceManager::effectVolume = [] { return SettingManager::Ins()->VolumeSFX(); };
     engine::Resources::RegisterTemplate(path, [] {
         engine::GameObject* object = engine::GameObject::Create("ResourceManager");
         object->AddComponent<engine::AudioSource>();

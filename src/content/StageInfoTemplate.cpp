@@ -1,6 +1,7 @@
 #include "content/StageInfoTemplate.h"
 
 #include "chart/StageInfo.h"
+#include "core/Common.h"
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -8,6 +9,13 @@
 namespace orbeat {
 
 void StageInfoTemplate::Register() {
+    // Scene routing lives below the catalogue; every move it makes is recorded here, the catalogue made on
+    // first use.
+    Common::sceneMoveRecord = [](SceneType previous, SceneType target) {
+        StageInfo* stageInfo = StageInfo::Ins();
+        stageInfo->SetPreviousSceneType(previous);
+        stageInfo->SetTargetSceneType(target);
+    };
     engine::Resources::RegisterTemplate("Managers/StageInfo", [] {
         engine::GameObject* object = engine::GameObject::Create("StageInfo");
         StageInfo::Tuning tuning;

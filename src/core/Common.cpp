@@ -1,7 +1,5 @@
 #include "core/Common.h"
 
-#include "chart/StageInfo.h"
-
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 
@@ -10,9 +8,7 @@
 namespace orbeat {
 
 void Common::LoadScene(SceneType sceneType) {
-    StageInfo* stageInfo = StageInfo::Ins();
-    stageInfo->SetPreviousSceneType(GetSceneType(engine::SceneManager::ActiveSceneName()));
-    stageInfo->SetTargetSceneType(sceneType);
+    if (sceneMoveRecord) sceneMoveRecord(GetSceneType(engine::SceneManager::ActiveSceneName()), sceneType);
     engine::SceneManager::LoadScene(GetSceneName(sceneType));
 }
 

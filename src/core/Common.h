@@ -4,6 +4,7 @@
 
 #include "engine/Quaternion.h"
 
+#include <functional>
 #include <string>
 
 namespace orbeat {
@@ -16,9 +17,13 @@ public:
     static bool ArrayIndexValidCheck(int index, const Container& array) {
         return index >= 0 && static_cast<size_t>(index) < std::size(array);
     }
-    // Records the active scene as the previous one and sceneType as the target in StageInfo, then asks for
-    // the scene to replace the current one at the end of the frame.
+    // Records the active scene as the previous one and sceneType as the target (through sceneMoveRecord),
+    // then asks for the scene to replace the current one at the end of the frame.
     static void LoadScene(SceneType sceneType);
+    // Where LoadScene records a move: the stage catalogue keeps the previous and the target scene. The
+    // catalogue builds on this layer, so its registration fills the link; while it is empty nothing is
+    // recorded.
+    static inline std::function<void(SceneType previous, SceneType target)> sceneMoveRecord;
     // "PlayScene", "LatencyScene", "EndingScene"; "WorldMapScene" for every other value.
     static std::string GetSceneName(SceneType sceneType);
     // The exact inverse of GetSceneName; any other name is WorldMap.

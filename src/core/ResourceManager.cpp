@@ -1,7 +1,6 @@
 #include "core/ResourceManager.h"
 
 #include "core/Common.h"
-#include "persistence/SettingManager.h"
 
 #include "engine/AudioSource.h"
 
@@ -15,8 +14,8 @@ void ResourceManager::Initialize() { audioSource = GetComponent<engine::AudioSou
 
 void ResourceManager::SFXPlay(SFXIndex sFXIndex) {
     const int index = static_cast<int>(sFXIndex);
-    if (!audioSource || !Common::ArrayIndexValidCheck(index, sFXAudioClip)) return;
-    const float volume = static_cast<float>(SettingManager::Ins()->VolumeSFX()) * 0.1f;
+    if (!audioSource || !effectVolume || !Common::ArrayIndexValidCheck(index, sFXAudioClip)) return;
+    const float volume = static_cast<float>(effectVolume()) * 0.1f;
     audioSource->PlayOneShot(sFXAudioClip[static_cast<size_t>(index)], volume);
 }
 

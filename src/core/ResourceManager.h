@@ -7,6 +7,7 @@
 #include "engine/Material.h"
 #include "engine/Template.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     std::vector<engine::Template> characterPrefabs;
     std::shared_ptr<engine::Material> fadeMaterial;
     std::shared_ptr<engine::Material> fadeMaterial2;
+    // The stored effect volume, 0..10. The settings store builds on this layer, so the registration of the
+    // service's template fills the link; while it is empty no effect plays.
+    static inline std::function<int()> effectVolume;
 
 protected:
     void Initialize() override;

@@ -13,7 +13,7 @@ struct RandomDraw {
     double result = 0.0;
 };
 
-// The one shared random generator (xorshift128). The game never seeds it; tests may.
+// The one shared random generator (xorshift128). The engine seeds it afresh; tests and orbeat --seed may seed it.
 class Random {
 public:
     static void InitState(uint32_t seed);

@@ -13,8 +13,6 @@
 #include "persistence/SettingManager.h"
 #include "persistence/UserDataManager.h"
 #include "play/MonsterManager.h"
-#include "ui/PlayInfoBox.h"
-#include "ui/UIManager.h"
 
 #include "engine/MeshRenderer.h"
 #include "engine/Random.h"
@@ -184,7 +182,7 @@ void Composer::HitNote() {
     SpecialNoteAction();
     PlayerMovements();
     NoteDequeue();
-    if (PlayInfoBox* infoBox = PlayInfoBox::Ins()) infoBox->NoteCountUp(upcomingNoteNumber - 1);
+    if (overlay.noteCountUp) overlay.noteCountUp(upcomingNoteNumber - 1);
 }
 
 void Composer::NoteDequeue() {
@@ -242,7 +240,7 @@ void Composer::SetStartHeart() {
 
 bool Composer::HeartMinus() {
     --heartCount;
-    UIManager::Ins()->PlayMissAnim();
+    if (overlay.playMissAnim) overlay.playMissAnim();
     ResourceManager::Ins()->SFXPlay(SFXIndex::Wrong);
     if (heartCount >= 0 && heartCount <= 2) {
         SetHeartMesh(heartCount, emptyHeart);

@@ -53,6 +53,15 @@ public:
     // Raised for every press the judge rates (Perfect, Early, Late, Too Early; a press ignored during
     // invincibility is not rated) and for every note auto-play takes, before the note is consumed.
     static inline engine::Event<const JudgedPress&> OnPressJudged;
+    // What the judge shows on the overlay (which builds on the judge); the scene builder wires these. An empty
+    // entry does nothing.
+    struct OverlayLinks {
+        // The info box's count of taken notes.
+        std::function<void(int takenNotes)> noteCountUp;
+        // The red flash of a miss.
+        std::function<void()> playMissAnim;
+    };
+    OverlayLinks overlay;
 
     // Scene content, set by the scene builder before the first frame.
     std::shared_ptr<engine::Mesh> perfectMesh;   // the five judgement meshes shown on a note's mark

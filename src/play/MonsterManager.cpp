@@ -1,5 +1,6 @@
 #include "play/MonsterManager.h"
 
+#include "chart/NoteParams.h"
 #include "chart/StageInfo.h"
 #include "core/StaticVariables.h"
 
@@ -15,7 +16,17 @@ namespace orbeat {
 
 using engine::Vector3;
 
-void MonsterManager::Awake() { Register(); }
+void MonsterManager::Awake() {
+    Register();
+    // The notes and the path builder reach the service through these; they look the instance up themselves,
+    // so they stay safe once the scene is gone.
+    NoteParams::monsters.monsterDieAction = [](engine::GameObject* monster) {
+        if (MonsterManager* manager = Ins()) manager->MonsterDieAction(monster);
+    };
+    NoteParams::monsters.stopAll = [] {
+        if (MonsterManager* manager = Ins()) manager->StopAll();
+    };
+}
 
 void MonsterManager::Start() {
     if (StageInfo::Ins()->standOrHang == StandOrHang::Stand) velocityUp = 1.0f;

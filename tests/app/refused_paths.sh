@@ -22,20 +22,11 @@ said() { # file, text
     grep -qF -- "$2" "$1" || { echo "expected \"$2\" in:"; cat "$1"; exit 1; }
 }
 
-mkfifo "$work/pipe"
-truncate -s 16777217 "$work/huge.txt"
+# Which inputs files cannot be read, and why, is tested on GameRun::LoadInputs (tests/app/GameRunTest.cpp);
+# the run refuses one before anything starts.
 echo "1.0 space" > "$work/file"
-while read -r inputs reason; do
-    run 2 "$work/err.txt" --headless --play tutorial:0 --inputs "$inputs" --data-dir "$work/data"
-    said "$work/err.txt" "cannot read the inputs file $inputs: $reason"
-done <<LIST
-$work is a directory
-/dev/zero is a device, not a file
-$work/pipe is not a regular file
-$work/huge.txt is larger than 16777216 bytes
-$work/absent.txt No such file or directory
-$work/file/below Not a directory
-LIST
+run 2 "$work/err.txt" --headless --play tutorial:0 --inputs "$work" --data-dir "$work/data"
+said "$work/err.txt" "cannot read the inputs file $work: is a directory"
 
 # A data folder below a file: said once at the start, and a run that ends at its first result fails.
 run 1 "$work/err.txt" --headless --play tutorial:0 --autoplay --exit-after-result --data-dir "$work/file/data" \
