@@ -7,9 +7,13 @@
 //     and how many impulses fired in the frame whose audio position is nearest to the beat, with the
 //     largest distance in frames from that frame;
 //   - song time: the clock's song time minus the exact audio position in every playing frame, largest
-//     and 99th percentile of the absolute value, and the mean.
-// The audio position is the virtual voice's exact position, not the coarse one the clock reads.
+//     and 99th percentile of the absolute value, and the mean;
+//   - judging: presses scripted at random moments between frames (about three a second); the song time
+//     the judge takes for each press minus the song position at the moment it was made: largest, 99th
+//     percentile of the absolute value, and the mean.
+// The audio position is the virtual voice's exact position, read by the bench itself.
 
+#include "core/InputManager.h"
 #include "music/MusicManager.h"
 
 #include "engine/AudioClip.h"
@@ -87,6 +91,20 @@ Figures Summarize(const std::vector<double>& errors) {
     return f;
 }
 
+// Reads the presses of every frame after the clock has stepped, as the judge does, and keeps the song time
+// it would judge each of them at.
+class PressReader : public engine::Component {
+public:
+    std::vector<double> judgedSongTimes;
+
+protected:
+    void Update() override {
+        const orbeat::MusicManager* music = orbeat::MusicManager::Ins();
+        if (!music || !music->IsPlaying()) return;
+        for (int i = 0; i < orbeat::InputManager::InputLength(); ++i) judgedSongTimes.push_back(music->SongModifiedTime());
+    }
+};
+
 struct Pattern {
     const char* name;
     std::function<std::function<float(int64_t)>()> make;
@@ -95,9 +113,12 @@ struct Pattern {
 struct Result {
     Figures impulse;
     Figures songTime;
+    Figures judging;
+    size_t earlyByHalfFrame = 0;
     size_t impulses = 0;
     size_t inNearestFrame = 0;
     long worstFramesOff = 0;
+    size_t presses = 0;
 };
 
 Result RunCase(float pitch, const std::function<float(int64_t)>& frameTime) {
@@ -108,6 +129,7 @@ Result RunCase(float pitch, const std::function<float(int64_t)>& frameTime) {
     engine::GameObject* object = engine::GameObject::Create("Music");
     object->AddComponent<engine::AudioSource>();
     auto* music = object->AddComponent<orbeat::MusicManager>();
+    auto* reader = object->AddComponent<PressReader>();
     music->ManualStart(1, static_cast<int>(std::lround(pitch * 10.0f)), 0.0f, quarterMicroseconds, speedFactor,
                        orbeat::TrackType::Stage);
 
@@ -118,12 +140,27 @@ Result RunCase(float pitch, const std::function<float(int64_t)>& frameTime) {
     const engine::HeadlessVoice* voice = backend.recorder.lastVoice;
 
     std::vector<double> songErrors;
+    std::vector<double> frameLengths; // real seconds of every frame, as positions
+    // The song starts with the first frame: the voice's position at real time r is r × pitch. Presses by
+    // scene time count from the end of that first frame.
+    engine.RunFrame();
+    positions.push_back(voice->ExactPosition());
+    frameLengths.push_back(backend.RealTime());
+    const double sceneStart = backend.RealTime();
+    std::vector<double> pressSongTimes;
+    std::mt19937 pressRandom(7);
+    for (double at = 0.25; at < songSeconds / pitch - 1.0; at += std::uniform_real_distribution<double>(0.2, 0.5)(pressRandom)) {
+        backend.Script().KeyAtSceneTime(at, engine::KeyCode::Space);
+        pressSongTimes.push_back((sceneStart + at) * pitch);
+    }
     while (music->IsPlaying()) {
+        const double before = backend.RealTime();
         const bool wasPlaying = voice->IsPlaying();
         // The voice advances at the start of the frame, before the clock reads it; its exact position then
         // is what the player hears during this frame. Read it after the frame (it has not moved since).
         engine.RunFrame();
         positions.push_back(voice->IsPlaying() ? voice->ExactPosition() : songSeconds);
+        frameLengths.push_back(backend.RealTime() - before);
         if (wasPlaying && voice->IsPlaying())
             songErrors.push_back((music->SongModifiedTime() - positions.back()) / pitch * 1000.0);
     }
@@ -143,11 +180,17 @@ Result RunCase(float pitch, const std::function<float(int64_t)>& frameTime) {
             --nearest;
         const long off = static_cast<long>(fired) - static_cast<long>(nearest);
         if (off == 0) ++result.inNearestFrame;
+        if (beat - positions[fired] > 0.5 * frameLengths[fired] * pitch + 1e-6) ++result.earlyByHalfFrame;
         if (std::abs(off) > std::abs(result.worstFramesOff)) result.worstFramesOff = off;
     }
     result.impulses = impulseErrors.size();
     result.impulse = Summarize(impulseErrors);
     result.songTime = Summarize(songErrors);
+    std::vector<double> judgingErrors;
+    for (size_t i = 0; i < reader->judgedSongTimes.size() && i < pressSongTimes.size(); ++i)
+        judgingErrors.push_back((reader->judgedSongTimes[i] - pressSongTimes[i]) / pitch * 1000.0);
+    result.judging = Summarize(judgingErrors);
+    result.presses = judgingErrors.size();
     return result;
 }
 
@@ -183,15 +226,16 @@ int main() {
     std::printf("120 s song, 120 bpm, headless device reporting its position every 1024 samples at 44.1 kHz "
                 "(23.2 ms of song).\nFigures in real milliseconds; impulse error = audio position heard in "
                 "the impulse's frame minus the beat (positive: late), beats 1 to 239.\n\n");
-    std::printf("%-5s %-8s | %-35s | %-22s | %-24s\n", "pitch", "frames", "impulse  min    max    p99   mean",
-                "in nearest frame", "song time  max   p99   mean");
+    std::printf("%-5s %-8s | %-35s | %-30s | %-24s | %-28s\n", "pitch", "frames", "impulse  min    max    p99   mean",
+                "in nearest frame   early>1/2fr", "song time  max   p99   mean", "judging    max   p99   mean");
     for (float pitch : pitches) {
         for (const Pattern& pattern : patterns) {
             const Result r = RunCase(pitch, pattern.make());
-            std::printf("%-5.1f %-8s |      %+6.2f %6.2f %6.2f %6.2f | %4zu/%-4zu worst %+ld fr |", pitch,
+            std::printf("%-5.1f %-8s |      %+6.2f %6.2f %6.2f %6.2f | %4zu/%-4zu worst %+ld fr %5zu |", pitch,
                         pattern.name, r.impulse.earliest, r.impulse.largest, r.impulse.p99, r.impulse.mean,
-                        r.inNearestFrame, r.impulses, r.worstFramesOff);
-            std::printf(" %10.2f %5.2f %6.2f\n", r.songTime.largest, r.songTime.p99, r.songTime.mean);
+                        r.inNearestFrame, r.impulses, r.worstFramesOff, r.earlyByHalfFrame);
+            std::printf(" %10.2f %5.2f %6.2f |", r.songTime.largest, r.songTime.p99, r.songTime.mean);
+            std::printf(" %4zu %6.2f %5.2f %6.2f\n", r.presses, r.judging.largest, r.judging.p99, r.judging.mean);
         }
     }
     std::error_code ignored;
