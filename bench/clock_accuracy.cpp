@@ -5,7 +5,8 @@
 //     (k × 0.5 s of song; beat 0, which can only come in the first frame, left out): the smallest signed
 //     value (negative = early), the largest and the 99th percentile of the absolute value, and the mean;
 //     and how many impulses fired in the frame whose audio position is nearest to the beat, with the
-//     largest distance in frames from that frame;
+//     largest distance in frames from that frame, and how many came earlier than half a mean frame before
+//     their beat (the look-ahead is half the mean frame: an impulse is never earlier than that);
 //   - song time: the clock's song time minus the exact audio position in every playing frame, largest
 //     and 99th percentile of the absolute value, and the mean;
 //   - judging: presses scripted at random moments between frames (about three a second); the song time
@@ -101,7 +102,7 @@ protected:
     void Update() override {
         const orbeat::MusicManager* music = orbeat::MusicManager::Ins();
         if (!music || !music->IsPlaying()) return;
-        for (int i = 0; i < orbeat::InputManager::InputLength(); ++i) judgedSongTimes.push_back(music->SongModifiedTime());
+        for (const double age : orbeat::InputManager::PressAges()) judgedSongTimes.push_back(music->SongTimeAgo(age));
     }
 };
 
@@ -167,6 +168,8 @@ Result RunCase(float pitch, const std::function<float(int64_t)>& frameTime) {
 
     Result result;
     std::vector<double> impulseErrors;
+    double meanFrame = 0.0;
+    for (double length : frameLengths) meanFrame += length / static_cast<double>(frameLengths.size());
     // Beat 0 is at the very start of the song and can only come in the first playing frame; it is left out.
     for (size_t k = 1; k < impulseFrames.size(); ++k) {
         const double beat = static_cast<double>(k) * quarterSecond;
@@ -180,7 +183,7 @@ Result RunCase(float pitch, const std::function<float(int64_t)>& frameTime) {
             --nearest;
         const long off = static_cast<long>(fired) - static_cast<long>(nearest);
         if (off == 0) ++result.inNearestFrame;
-        if (beat - positions[fired] > 0.5 * frameLengths[fired] * pitch + 1e-6) ++result.earlyByHalfFrame;
+        if (beat - positions[fired] > 0.5 * meanFrame * pitch + 1e-6) ++result.earlyByHalfFrame;
         if (std::abs(off) > std::abs(result.worstFramesOff)) result.worstFramesOff = off;
     }
     result.impulses = impulseErrors.size();
@@ -223,8 +226,7 @@ int main() {
     };
     const float pitches[] = {0.5f, 1.0f, 1.5f, 3.0f};
 
-    std::printf("120 s song, 120 bpm, headless device reporting its position every 1024 samples at 44.1 kHz "
-                "(23.2 ms of song).\nFigures in real milliseconds; impulse error = audio position heard in "
+    std::printf("120 s song, 120 bpm, headless device (heard position exact at every frame).\nFigures in real milliseconds; impulse error = audio position heard in "
                 "the impulse's frame minus the beat (positive: late), beats 1 to 239.\n\n");
     std::printf("%-5s %-8s | %-35s | %-30s | %-24s | %-28s\n", "pitch", "frames", "impulse  min    max    p99   mean",
                 "in nearest frame   early>1/2fr", "song time  max   p99   mean", "judging    max   p99   mean");
