@@ -101,6 +101,16 @@ TEST_F(LatencyTest, APlayerPressingFortyMillisecondsLateIsMeasuredSoAtEveryFrame
     }
 }
 
+// Space held down across three beats is one press: one stop line, one offset.
+TEST_F(LatencyTest, AHeldKeyIsOnePress) {
+    Load();
+    StartTest();
+    backend.Script().KeyHoldAtSceneTime(backend.Script().SceneTime() + 0.1, 3.0 * beat, KeyCode::Space);
+    Frames(static_cast<int>(4.0 * beat * 60.0));
+    EXPECT_EQ(Test().CheckCount(), 1);
+    EXPECT_EQ(ActiveStopLines(), 1);
+}
+
 // The average shown after each press: the plain mean of the first two, from the third on the mean without
 // the largest and the smallest.
 TEST_F(LatencyTest, TheAverageIsThePlainMeanForTwoPressesAndTheTrimmedMeanFromThree) {

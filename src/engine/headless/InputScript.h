@@ -52,6 +52,8 @@ public:
     static constexpr double repeatInterval = 1.0 / 30.0;
     // True when every event has fired.
     bool Finished() const;
+    // Real seconds from the first frame of the scene that runs to the last frame filled.
+    double SceneTime() const { return previousRealTime - sceneStartTime; }
 
 private:
     // Key: pressed and let go; KeyDown, KeyUp: held from one to the other.
