@@ -13,6 +13,12 @@
 //     the judge takes for each press minus the song position at the moment it was made: largest, 99th
 //     percentile of the absolute value, and the mean.
 // The audio position is the virtual voice's exact position, read by the bench itself.
+//
+// Then the real backend (SDL2 output where a sound card opens, the silent pump otherwise): its buffers, the
+// output latency the heard position takes off, what OpenAL reports, and how the heard position read once a
+// frame (60 a second, and jittery) keeps to a straight line of real time × pitch: the largest and 99th
+// percentile distance from the line fitted through the readings, its rate against the pitch, and the
+// readings that went backwards.
 
 #include "core/InputManager.h"
 #include "music/MusicManager.h"
@@ -25,6 +31,7 @@
 #include "engine/Resources.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/HeadlessVoice.h"
+#include "engine/sdl/SdlAudioDevice.h"
 
 #include <unistd.h>
 
@@ -36,6 +43,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -197,6 +205,79 @@ Result RunCase(float pitch, const std::function<float(int64_t)>& frameTime) {
     return result;
 }
 
+struct LineFit {
+    double largest = 0.0;
+    double p99 = 0.0;
+    double rateError = 0.0; // fitted rate / pitch − 1
+    int backwards = 0;
+};
+
+// Reads the heard position once a "frame" for seconds and fits a line through the readings.
+LineFit ReadRealPosition(engine::SdlAudioDevice& device, float pitch, bool jittery, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    auto voice = device.CreateVoice();
+    voice->SetPitch(pitch);
+    std::vector<float> tone(static_cast<size_t>(48000 * (seconds + 2.0) * pitch), 0.0f);
+    voice->Play(engine::AudioClip::FromSamples("tone", std::move(tone), 1, 48000), 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::mt19937 random(11);
+    std::vector<double> times, positions;
+    const auto start = Clock::now();
+    auto next = start;
+    LineFit fit;
+    while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
+        const double frame = jittery ? std::uniform_real_distribution<double>(1.0 / 144, 1.0 / 30)(random) : 1.0 / 60;
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
+        std::this_thread::sleep_until(next);
+        const auto now = Clock::now();
+        device.BeginFrame(now);
+        const double position = voice->Position();
+        if (!positions.empty() && position < positions.back()) ++fit.backwards;
+        times.push_back(std::chrono::duration<double>(now - start).count());
+        positions.push_back(position);
+    }
+    const double n = static_cast<double>(times.size());
+    double mt = 0.0, mp = 0.0;
+    for (size_t i = 0; i < times.size(); ++i) {
+        mt += times[i] / n;
+        mp += positions[i] / n;
+    }
+    double stt = 0.0, stp = 0.0;
+    for (size_t i = 0; i < times.size(); ++i) {
+        stt += (times[i] - mt) * (times[i] - mt);
+        stp += (times[i] - mt) * (positions[i] - mp);
+    }
+    const double rate = stp / stt;
+    fit.rateError = rate / pitch - 1.0;
+    std::vector<double> errors;
+    for (size_t i = 0; i < times.size(); ++i) errors.push_back((positions[i] - (mp + rate * (times[i] - mt))) / pitch * 1000.0);
+    const Figures f = Summarize(errors);
+    fit.largest = f.largest;
+    fit.p99 = f.p99;
+    voice->Stop();
+    return fit;
+}
+
+void RealBackend() {
+    engine::SdlAudioDevice device;
+    std::printf("\nReal backend: %s", device.SoundOn() ? ("SDL2 output, driver " + device.DriverName()).c_str()
+                                                        : ("silent pump (" + device.OutputFailure() + ")").c_str());
+    std::printf(", %d Hz, %d frames a buffer (%.2f ms); output latency taken off %.2f ms; OpenAL reports %s\n",
+                device.Frequency(), device.BufferFrames(), 1000.0 * device.BufferFrames() / device.Frequency(),
+                device.OutputLatency() * 1000.0,
+                device.Mixer().ReportedLatency() < 0.0
+                    ? "no latency"
+                    : (std::to_string(device.Mixer().ReportedLatency() * 1000.0) + " ms of latency").c_str());
+    std::printf("%-5s %-8s | %-40s\n", "pitch", "frames", "heard position off the line  max    p99   rate ppm  backwards");
+    for (float pitch : {1.0f, 1.5f}) {
+        for (bool jittery : {false, true}) {
+            const LineFit f = ReadRealPosition(device, pitch, jittery, 5.0);
+            std::printf("%-5.1f %-8s |                             %6.3f %6.3f %9.1f %5d\n", pitch,
+                        jittery ? "jittery" : "1/60 s", f.largest, f.p99, f.rateError * 1e6, f.backwards);
+        }
+    }
+}
+
 } // namespace
 
 int main() {
@@ -240,6 +321,7 @@ int main() {
             std::printf(" %4zu %6.2f %5.2f %6.2f\n", r.presses, r.judging.largest, r.judging.p99, r.judging.mean);
         }
     }
+    RealBackend();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     return 0;

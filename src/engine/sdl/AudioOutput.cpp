@@ -68,6 +68,11 @@ double AudioOutput::LatencySeconds() const {
     return deviceId != 0 ? 2.0 * buffer : buffer;
 }
 
+std::string AudioOutput::DriverName() const {
+    const char* name = deviceId != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "";
+}
+
 void AudioOutput::Callback(void* user, Uint8* stream, int length) {
     auto* output = static_cast<AudioOutput*>(user);
     const int frames = length / static_cast<int>(2 * sizeof(float));

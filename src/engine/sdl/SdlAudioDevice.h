@@ -46,6 +46,9 @@ public:
     bool SoundOn() const { return output.DeviceOpen(); }
     int Frequency() const { return mixer->Frequency(); }
     int BufferFrames() const { return output.BufferFrames(); }
+    // SDL's audio driver, empty when the sound is off; why no output device opened, empty when one did.
+    std::string DriverName() const { return output.DriverName(); }
+    const std::string& OutputFailure() const { return output.FailureReason(); }
     // Seconds from the end of a mix to hearing its first frame: the output's buffers (AudioOutput), 0 when
     // nothing mixes but RenderManually.
     double OutputLatency() const { return options.openOutput ? output.LatencySeconds() : 0.0; }
