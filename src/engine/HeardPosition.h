@@ -7,7 +7,7 @@ namespace engine {
 // until the next report, and the output latency then (real seconds of sound between the mixer and the
 // speaker). Between reports the heard position runs on with real time × pitch, never past what the mixer
 // has reached. It follows the reports without drift: one ahead of the estimate is taken at once, one
-// behind it (a late mix) a tenth at a time, so that the jitter of single reports is smoothed out; one far
+// behind it (a late mix) a fiftieth at a time, so that the jitter of single reports is smoothed out; one far
 // off (a stall) is taken at once, and one whose mixer went back (a loop starting over) starts it afresh.
 // It never runs backwards otherwise.
 class HeardPosition {
@@ -15,7 +15,7 @@ public:
     // How far behind (clip seconds) a report may be before the estimate jumps to it instead of easing.
     static constexpr double jumpDistance = 0.02;
     // The part of a report's lag that each report takes out.
-    static constexpr double followRate = 0.1;
+    static constexpr double followRate = 0.02;
 
     // Forgets every report: the sound is heard at position (clip seconds) at real time `at`, from then on
     // at `pitch` (a start, a seek, a resume); it stands there until the mixer reports that it has gone on.
