@@ -32,6 +32,15 @@ void InputScript::KeyHoldAtSceneTime(double seconds, double holdSeconds, KeyCode
     Add({.kind = Kind::KeyUp, .clock = Clock::SceneTime, .seconds = seconds + holdSeconds, .key = key});
 }
 
+void InputScript::KeyHoldAtAudioTime(const std::string& playerName, double seconds, double holdSeconds, KeyCode key) {
+    auto at = [&](Kind kind, double time) {
+        Add({.kind = kind, .clock = Clock::AudioTime, .playerName = playerName, .seconds = time, .key = key});
+    };
+    at(Kind::KeyDown, seconds);
+    for (double t = seconds + repeatDelay; t < seconds + holdSeconds; t += repeatInterval) at(Kind::KeyDown, t);
+    at(Kind::KeyUp, seconds + holdSeconds);
+}
+
 void InputScript::TextAtFrame(int64_t frame, std::string text) {
     Add({.kind = Kind::Text, .frame = frame, .text = std::move(text)});
 }

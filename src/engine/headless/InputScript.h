@@ -36,6 +36,9 @@ public:
     // A key held down from scene time seconds for holdSeconds, repeating its key-down and its character as a
     // keyboard does (after half a second, then 30 times a second) until it goes up.
     void KeyHoldAtSceneTime(double seconds, double holdSeconds, KeyCode key);
+    // The same from the moment the named player reaches seconds, its repeats and its release counted in
+    // the player's seconds.
+    void KeyHoldAtAudioTime(const std::string& playerName, double seconds, double holdSeconds, KeyCode key);
     void TextAtFrame(int64_t frame, std::string text);
     void TouchAtFrame(int64_t frame, TouchPhase phase, Vector2 position, int fingerId = 0);
     void TouchAtAudioTime(const std::string& playerName, double seconds, TouchPhase phase, Vector2 position,
