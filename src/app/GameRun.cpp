@@ -68,7 +68,12 @@ bool GameRun::LoadInputs(const std::string& file, const std::string& firstScene,
     for (const auto& block : blocks) {
         script.BeginSceneBlock(block.sceneName);
         for (const auto& press : block.presses) {
-            if (press.clock == PressClock::Song)
+            const bool song = press.clock == PressClock::Song;
+            if (press.holdSeconds > 0.0 && song)
+                script.KeyHoldAtAudioTime(block.songPlayerName, press.seconds, press.holdSeconds, press.key);
+            else if (press.holdSeconds > 0.0)
+                script.KeyHoldAtSceneTime(press.seconds, press.holdSeconds, press.key);
+            else if (song)
                 script.KeyAtAudioTime(block.songPlayerName, press.seconds, press.key);
             else
                 script.KeyAtSceneTime(press.seconds, press.key);

@@ -65,8 +65,16 @@ std::vector<ScriptBlock> InputsFile::Parse(const std::string& text, const std::s
         if (real && !(fields >> time)) return fail("a press needs a time and a key");
         if (!real) time = first;
         if (!(fields >> keyName)) return fail("a press needs a time and a key");
-        if (fields >> extra) return fail("unexpected \"" + extra + "\" after the key");
         ScriptedPress press;
+        if (fields >> extra) {
+            if (extra != "hold") return fail("unexpected \"" + extra + "\" after the key");
+            std::string holdTime;
+            if (!(fields >> holdTime)) return fail("a hold needs its seconds");
+            const auto hold = CommandLine::ParseSeconds(holdTime);
+            if (!hold) return fail("\"" + holdTime + "\" is not a time in seconds");
+            press.holdSeconds = *hold;
+            if (fields >> extra) return fail("unexpected \"" + extra + "\" after the hold");
+        }
         press.clock = real || block.songPlayerName.empty() ? PressClock::Scene : PressClock::Song;
         const bool afterPrevious = time.starts_with('+');
         const auto seconds = CommandLine::ParseSeconds(afterPrevious ? time.substr(1) : time);

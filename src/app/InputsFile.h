@@ -19,6 +19,8 @@ struct ScriptedPress {
     double seconds = 0.0;
     PressClock clock = PressClock::Song;
     engine::KeyCode key = engine::KeyCode::None;
+    // Held down this many seconds of its clock, repeating as a keyboard does; 0: pressed and let go.
+    double holdSeconds = 0.0;
 };
 
 // The presses of one load of a scene.
@@ -37,7 +39,8 @@ struct ScriptBlock {
 // position; in the other scenes it is real seconds since the scene's first frame, and "real <time> <key>"
 // counts those in the scenes with a song too. A time
 // "+S" is S seconds after the press before it in the block, on that press's clock (for a block's first
-// press: S on the block's clock).
+// press: S on the block's clock). "<time> <key> hold <S>" holds the key down for S seconds of the press's
+// clock, repeating it as a keyboard does (one press all the same).
 class InputsFile {
 public:
     // The largest inputs file read: 16 MiB, some half a million presses.

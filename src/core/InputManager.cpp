@@ -2,6 +2,7 @@
 
 #include "engine/Input.h"
 
+#include <algorithm>
 #include <map>
 
 namespace orbeat {
@@ -30,18 +31,31 @@ int InputManager::AddBlockingPanel(std::function<bool()> isOpen) {
 
 void InputManager::RemoveBlockingPanel(int token) { BlockingPanels().erase(token); }
 
-int InputManager::InputLength() {
+int InputManager::InputLength() { return static_cast<int>(PressAges().size()); }
+
+std::vector<double> InputManager::PressAges() {
     for (const auto& [token, isOpen] : BlockingPanels())
-        if (isOpen()) return 0;
+        if (isOpen()) return {};
     using engine::Input;
     using engine::KeyCode;
-    int count = CharacterCount(Input::InputString());
+    const engine::InputFrame& frame = Input::Frame();
+    std::vector<double> times = frame.typedTimestamps;
+    // A backend that types without saying when: at the frame's moment.
+    times.resize(static_cast<size_t>(CharacterCount(frame.typedText)), frame.timestamp);
     for (KeyCode key : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow})
-        if (Input::GetKeyDown(key)) ++count;
-    if (Input::SelectedElement()) return 0;
-    for (int i = 0; i < Input::TouchCount(); ++i)
-        if (Input::GetTouch(i).phase == engine::TouchPhase::Began) ++count;
-    return count;
+        for (const engine::KeyEvent& down : frame.keysDown)
+            if (down.key == key) {
+                times.push_back(down.timestamp);
+                break;
+            }
+    if (Input::SelectedElement()) return {};
+    for (const engine::Touch& touch : frame.touches)
+        if (touch.phase == engine::TouchPhase::Began) times.push_back(touch.timestamp);
+    std::stable_sort(times.begin(), times.end());
+    std::vector<double> ages;
+    ages.reserve(times.size());
+    for (const double at : times) ages.push_back(std::max(frame.timestamp - at, 0.0));
+    return ages;
 }
 
 } // namespace orbeat

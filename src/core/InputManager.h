@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace orbeat {
 
@@ -12,6 +13,10 @@ public:
     // arrow keys that went down and touches that began; mouse buttons do not count. 0 while a blocking
     // panel is open or a user-interface element is selected.
     static int InputLength();
+    // This frame's presses (InputLength of them) in the order they were made: for each, the real seconds
+    // between the press and the moment the frame stands for (engine::Input::FrameTimestamp), never below 0.
+    // A press at the frame's moment is 0.
+    static std::vector<double> PressAges();
     // A panel that swallows presses while it is open (the pause menu, the settings screen) registers
     // how to tell whether it is open; returns a token for RemoveBlockingPanel.
     static int AddBlockingPanel(std::function<bool()> isOpen);

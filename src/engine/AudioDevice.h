@@ -21,7 +21,7 @@ public:
     // True while playing and not paused.
     virtual bool IsPlaying() const = 0;
     virtual bool IsPaused() const = 0;
-    // The playback position as the device reports it.
+    // The heard position: where the clip is heard at the moment of the current frame (HeardPosition).
     virtual double Position() const = 0;
     virtual void SetPosition(double seconds) = 0;
     // Plays clip once on top of whatever plays, at volume × volumeScale.

@@ -30,7 +30,8 @@ public:
     void UnPause();
     // True while playing and not paused; false once the clip has ended.
     bool IsPlaying() const;
-    // Playback position in seconds of clip time as the device reports it.
+    // Playback position in seconds of clip time: where the clip is heard at the moment of the current frame
+    // (output latency taken off, moving on with real time × pitch between the device's reports).
     float Time() const;
     void SetTime(float seconds);
     // Position in sample frames of the clip.

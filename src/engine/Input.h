@@ -18,6 +18,8 @@ public:
     static bool AnyKeyDown();
     // Characters typed in this frame.
     static const std::string& InputString() { return current.typedText; }
+    // The moment this frame stands for, on the clock of the events' timestamps (InputFrame).
+    static double FrameTimestamp() { return current.timestamp; }
     // Primary pointer button (button 0) went down, is held, went up this frame; other buttons are never set.
     static bool GetMouseButtonDown(int button) { return button == 0 && current.pointerWentDown; }
     static bool GetMouseButton(int button) { return button == 0 && current.pointerHeld; }

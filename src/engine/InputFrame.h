@@ -24,16 +24,29 @@ struct Touch {
     double timestamp = 0.0;
 };
 
-// Everything the player did since the previous frame, gathered by the backend.
+// Everything the player did since the previous frame, gathered by the backend. Timestamps are real seconds
+// on the backend's clock of events; timestamp is the moment the frame stands for on that clock (when its
+// audio positions are heard), so that timestamp − an event's timestamp is how long before the frame the
+// event happened.
 struct InputFrame {
+    double timestamp = 0.0;
+    // Keys that went down since the previous frame, one per press: a held key's repeats are not here.
     std::vector<KeyEvent> keysDown;
     std::string typedText;       // characters typed this frame (UTF-8)
+    std::vector<double> typedTimestamps; // when each character of typedText was typed (a UTF-8 sequence is one)
     bool pointerWentDown = false; // primary button
     bool pointerWentUp = false;
     bool pointerHeld = false;
     Vector2 pointerPosition;     // screen pixels, origin at the bottom left
     double pointerTimestamp = 0.0;
     std::vector<Touch> touches;
+
+    // Adds text typed at timestamp.
+    void Type(const std::string& text, double at) {
+        typedText += text;
+        for (const unsigned char c : text)
+            if ((c & 0xC0) != 0x80) typedTimestamps.push_back(at);
+    }
 };
 
 } // namespace engine

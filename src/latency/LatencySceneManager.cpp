@@ -162,9 +162,11 @@ void LatencySceneManager::Update() {
         music->SmoothStop();
         return;
     }
-    if (InputManager::InputLength() == 0) return;
+    // Several presses in one frame count once, at the first one's moment.
+    const std::vector<double> pressAges = InputManager::PressAges();
+    if (pressAges.empty()) return;
 
-    EachLatencyCheck(x);
+    EachLatencyCheck(std::fmod(music->SongTimeAgo(pressAges.front()) + minusThreshold, qSecond));
     StopRoutine(naturalMoveName);
     StartRoutine(NaturalMove(), naturalMoveName);
     if (LatencyStoneParams* stone = stoneParentObjs[static_cast<size_t>(checkCount)]->GetComponent<LatencyStoneParams>())
@@ -181,8 +183,10 @@ void LatencySceneManager::Update() {
 }
 
 void LatencySceneManager::EachLatencyCheck(float x) {
+    // The stop line stands where the sweeping line was at the press.
     engine::GameObject* line = stopLines[static_cast<size_t>(checkCount)].Get();
-    line->GetTransform()->SetPosition(movingLine->Position());
+    const Vector3 sweep = movingLine->LocalPosition();
+    line->GetTransform()->SetPosition(lineBox->TransformPoint({x * unitLineMovePerSec - boxHalfWidth, sweep.y, sweep.z}));
     line->SetActive(true);
 
     const float v = x - minusThreshold;

@@ -222,6 +222,12 @@ void MusicManager::SetModifiedTime(float audioTime) {
     SetFollowingTimeAndDistances();
 }
 
+float MusicManager::SongTimeAgo(double realSeconds) const {
+    const double ago = std::max(realSeconds, 0.0) * static_cast<double>(pitch);
+    const double previous = static_cast<double>(songModifiedTime) - static_cast<double>(DeltaSongTime());
+    return static_cast<float>(std::max(static_cast<double>(songModifiedTime) - ago, previous));
+}
+
 void MusicManager::SetFollowingTimeAndDistances() {
     deltaSongTime = songModifiedTime - songModifiedBeforeTime;
     deltaSongDistance = speedFactor * deltaSongTime;

@@ -15,9 +15,10 @@
 namespace orbeat {
 
 // The song's clock of the play, latency and ending scenes (one per scene, on the scene object that carries
-// the song's audio player). Each frame it turns the player's coarse playback position into a smoothed,
-// never-decreasing song time (song seconds), the song distance (song time × speed factor), their steps
-// since the last frame, running means of the step, and one beat impulse per quarter note. It owns the
+// the song's audio player). Each frame it turns the player's playback position (where the song is heard at
+// the frame's moment) into a smoothed, never-decreasing song time (song seconds), the song distance (song
+// time × speed factor), their steps since the last frame, running means of the step, and one beat impulse
+// per quarter note. It owns the
 // song's pitch and the global time scale: pitch from ManualStart on, 0 while paused, 1 again once the
 // clock is destroyed.
 class MusicManager : public SceneSingleton<MusicManager> {
@@ -87,6 +88,12 @@ public:
     float SongModifiedDistance() const { return songModifiedDistance; }
     // Song time advanced in this frame (song seconds); 0 while not playing.
     float DeltaSongTime() const { return isPlaying ? deltaSongTime : 0.0f; }
+    // The song time realSeconds of real time before this frame's, as the song ran at its pitch: this frame's
+    // song time less realSeconds × pitch, never before the previous frame's (the moment of a press made
+    // since then, InputManager::PressAges).
+    float SongTimeAgo(double realSeconds) const;
+    // The same in song distance.
+    float SongDistanceAgo(double realSeconds) const { return SongTimeAgo(realSeconds) * speedFactor; }
     // Song distance advanced in this frame (distance units); 0 while not playing.
     float DeltaSongDistance() const { return isPlaying ? deltaSongDistance : 0.0f; }
     // Half the mean step of song time over every frame since the reset, song seconds (the impulse's

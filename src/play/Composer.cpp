@@ -105,15 +105,20 @@ void Composer::Update() {
             HitNoteIfAuto();
         return;
     }
-    TooLateCheck();
-    const int presses = InputManager::InputLength();
-    for (int i = 0; i < presses; ++i) HitNoteByPlayer();
+    // Each press at its own moment, in the order they were made, with the note passing by before it.
+    const std::vector<double> pressAges = InputManager::PressAges();
+    if (pressAges.empty()) TooLateCheck(music.SongModifiedDistance());
+    for (const double age : pressAges) {
+        const float pressDistance = music.SongDistanceAgo(age);
+        TooLateCheck(pressDistance);
+        HitNoteByPlayer(pressDistance);
+    }
 }
 
-void Composer::TooLateCheck() {
+void Composer::TooLateCheck(float d) {
     NoteParams* upcoming = upcomingNoteParams.Get();
     if (!upcoming) return;
-    if (Music().SongModifiedDistance() <= upcoming->noteDistance + judgementDistance) return;
+    if (d <= upcoming->noteDistance + judgementDistance) return;
     if (playMode == PlayMode::Star5) {
         ++lateCount;
         SetUpcomingMark(lateMesh);
@@ -129,11 +134,10 @@ void Composer::TooLateCheck() {
     }
 }
 
-void Composer::HitNoteByPlayer() {
+void Composer::HitNoteByPlayer(float d) {
     const MusicManager& music = Music();
     NoteParams* upcoming = upcomingNoteParams.Get();
     if (!music.IsPlaying() || !upcoming) return;
-    const float d = music.SongModifiedDistance();
     const float x = upcoming->noteDistance;
     if (d < x - judgementDistance) {
         if (isInvincible) return;

@@ -31,8 +31,9 @@ namespace orbeat {
 
 class NoteParams;
 
-// The play scene's judge. Every frame it compares the music clock's song distance with the distance of the
-// next note in NoteParams::noteList, for each press of the frame and for the note passing by, and rates it
+// The play scene's judge. Every frame it compares the song distance at the moment of each press of the frame
+// (and the frame's own for the note passing by) with the distance of the next note in NoteParams::noteList,
+// and rates it
 // Perfect, Early, Late, Too Early or Too Late. It keeps the hearts and the short invincibility after a miss,
 // starts and ends freezes and holds, reveals the stones shortly before they arrive, moves the character and
 // the camera from stone to stone, and plays the success and defeat sequences. Distances are song distance
@@ -132,15 +133,19 @@ protected:
     void Awake() override;
     // Makes the character, the hit windows and the ready state.
     void Start() override;
-    // Judges this frame: releases a freeze, reveals stones, then takes the passing note and the presses.
+    // Judges this frame: releases a freeze, reveals stones, then takes the presses, each at the song
+    // distance of its own moment, with the passing note before each (or once at the frame's distance when
+    // there is no press).
     void Update() override;
     void OnDestroy() override;
 
 private:
     // Judge.
     void ComputeHitWindows();
-    void TooLateCheck();
-    void HitNoteByPlayer();
+    // The note passing by: Too Late once song distance d is beyond its window.
+    void TooLateCheck(float d);
+    // A press made at song distance d (the judged press's offset from its note is d − noteDistance).
+    void HitNoteByPlayer(float d);
     void HitNoteIfAuto();
     void HitNote();
     void NoteDequeue();

@@ -15,13 +15,13 @@ using engine::KeyCode;
 namespace orbeat {
 
 bool operator==(const ScriptedPress& a, const ScriptedPress& b) {
-    return a.seconds == b.seconds && a.clock == b.clock && a.key == b.key;
+    return a.seconds == b.seconds && a.clock == b.clock && a.key == b.key && a.holdSeconds == b.holdSeconds;
 }
 bool operator==(const ScriptBlock& a, const ScriptBlock& b) { return a.sceneName == b.sceneName && a.presses == b.presses; }
 
 std::ostream& operator<<(std::ostream& out, const ScriptedPress& press) {
     return out << (press.clock == PressClock::Song ? "song " : "scene ") << press.seconds << " "
-               << engine::KeyCodeName(press.key);
+               << engine::KeyCodeName(press.key) << (press.holdSeconds > 0.0 ? " hold " + std::to_string(press.holdSeconds) : "");
 }
 std::ostream& operator<<(std::ostream& out, const ScriptBlock& block) {
     out << "[" << block.sceneName << ":";
@@ -83,6 +83,9 @@ TEST(InputsFileTest, ScriptsReadAsBlocksOfPressesOnTheirScenesClocks) {
          "LatencyScene", "real 1 space\n1.5 space\n+0.5 space\nscene WorldMapScene\n2 up\n",
          {{"LatencyScene", {Scene(1.0, KeyCode::Space), Song(1.5, KeyCode::Space), Song(2.0, KeyCode::Space)}},
           {map, {Scene(2.0, KeyCode::UpArrow)}}}},
+        {"a key held down for some seconds of its press's clock", play, "1.5 space hold 6\nreal 2 up hold 0.5\n",
+         {{play, {ScriptedPress{1.5, PressClock::Song, KeyCode::Space, 6.0},
+                  ScriptedPress{2.0, PressClock::Scene, KeyCode::UpArrow, 0.5}}}}},
         {"nothing but comments", play, "# nothing yet\n\n", {}},
     };
     for (const Case& c : cases) {
@@ -107,6 +110,9 @@ TEST(InputsFileTest, AWrongLineIsNamedWithWhatIsWrongAndNothingIsRead) {
         {"1.5s space", "line 1: \"1.5s\" is not a time in seconds"},
         {"1.0\n", "line 1: a press needs a time and a key"},
         {"1.0 space up\n", "line 1: unexpected \"up\" after the key"},
+        {"1.0 space hold\n", "line 1: a hold needs its seconds"},
+        {"1.0 space hold x\n", "line 1: \"x\" is not a time in seconds"},
+        {"1.0 space hold 2 more\n", "line 1: unexpected \"more\" after the hold"},
         {"+ space", "line 1: \"+\" is not a time in seconds"},
         {"+-1 space", "line 1: \"+-1\" is not a time in seconds"},
         {"++1 space", "line 1: \"++1\" is not a time in seconds"},

@@ -68,3 +68,41 @@ TEST_F(InputManagerTest, OpenBlockingPanelGivesZero) {
     EXPECT_EQ(CountInFrame(1), 0);
     EXPECT_EQ(CountInFrame(2), 1);
 }
+
+// Each press carries its own moment: the ages are the real seconds from each press to the frame's moment,
+// in the order the presses were made, whatever kind they are; scripted scene times fall between frames.
+TEST_F(InputManagerTest, PressAgesAreTheSecondsFromEachPressToTheFramesMomentInTheOrderMade) {
+    std::vector<std::vector<double>> ages;
+    struct Ages : engine::Component {
+        std::vector<std::vector<double>>* out = nullptr;
+        void Update() override { out->push_back(InputManager::PressAges()); }
+    };
+    engine::GameObject::Create("ages")->AddComponent<Ages>()->out = &ages;
+    backend.SetFrameTime(0.25f);
+    auto& script = backend.Script();
+    // Scene time counts from the end of the first frame (0.25 s of real time).
+    script.KeyAtSceneTime(0.6, KeyCode::UpArrow);            // at 0.85: frame 4 (1.0), age 0.15
+    script.KeyAtSceneTime(0.55, KeyCode::Space);             // at 0.80: age 0.20, made first
+    script.KeyAtFrame(4, KeyCode::B);                        // at the frame's moment: age 0
+    script.KeyAtSceneTime(1.0, KeyCode::Escape);             // types nothing, no press
+    Frames(5);
+    ASSERT_EQ(ages.size(), 5u);
+    ASSERT_EQ(ages[3].size(), 3u);
+    EXPECT_NEAR(ages[3][0], 0.20, 1e-9);
+    EXPECT_NEAR(ages[3][1], 0.15, 1e-9);
+    EXPECT_NEAR(ages[3][2], 0.0, 1e-9);
+    EXPECT_TRUE(ages[4].empty());
+}
+
+// A key held down is one press however long it is held and however often it repeats; let go, it presses
+// again; another key meanwhile is a press of its own.
+TEST_F(InputManagerTest, AHeldKeyIsOnePress) {
+    backend.Script().KeyHoldAtSceneTime(0.1, 2.0, KeyCode::Space);
+    backend.Script().KeyAtSceneTime(1.0, KeyCode::Space); // a repeat while held: nothing
+    backend.Script().KeyAtSceneTime(1.2, KeyCode::A);
+    backend.Script().KeyAtSceneTime(2.5, KeyCode::Space);
+    Frames(200);
+    int total = 0;
+    for (int count : counter->counts) total += count;
+    EXPECT_EQ(total, 3);
+}

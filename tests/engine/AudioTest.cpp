@@ -25,20 +25,30 @@ protected:
 
 } // namespace
 
-TEST_F(AudioTest, PositionAdvancesInStepsOf1024SamplesAtPitch) {
+// The position is where the song is heard at the frame's moment: real time × pitch since it started, in
+// every frame however long, across a pitch change and a pause.
+TEST_F(AudioTest, PositionIsTheHeardPositionAtTheFramesMoment) {
+    const float frameTimes[] = {1.0f / 60, 1.0f / 144, 0.05f, 1.0f / 30, 0.0031f};
+    int next = 0;
+    backend.SetFrameTimeFunction([&](int64_t) { return frameTimes[next++ % 5]; });
     source->SetClip(Silence(10.0));
     source->SetPitch(1.5f);
     source->Play();
-    for (int frame = 1; frame <= 120; ++frame) {
+    double truth = 0.0;
+    for (int frame = 1; frame <= 200; ++frame) {
+        const double before = backend.RealTime();
+        if (frame == 100) source->SetPitch(0.5f);
         Frames(1);
-        const double position = source->Time();
-        const double steps = position * 44100.0 / 1024.0;
-        EXPECT_NEAR(steps, std::round(steps), 1e-3) << "frame " << frame;
-        // Never ahead of the true position, never behind by a step or more.
-        const double truth = frame / 60.0 * 1.5;
-        EXPECT_LE(position, truth + 1e-6);
-        EXPECT_GT(position, truth - 1024.0 / 44100.0 - 1e-6);
+        truth += (backend.RealTime() - before) * (frame < 100 ? 1.5 : 0.5);
+        ASSERT_NEAR(source->Time(), truth, 1e-5) << "frame " << frame;
     }
+    source->Pause();
+    Frames(20);
+    EXPECT_NEAR(source->Time(), truth, 1e-5) << "held while paused";
+    source->UnPause();
+    const double before = backend.RealTime();
+    Frames(3);
+    EXPECT_NEAR(source->Time(), truth + (backend.RealTime() - before) * 0.5, 1e-5) << "on from there after the pause";
 }
 
 TEST_F(AudioTest, PlaybackStopsAtTheClipsEndAndPauseHoldsThePosition) {

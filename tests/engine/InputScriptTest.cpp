@@ -132,14 +132,14 @@ TEST(InputScriptTest, SceneBlocksFireOnlyInTheirLoadAndCountFromItsFirstFrame) {
          },
          {{"ScriptSceneA", 4}, {"ScriptSceneB", 12}},
          {{2, KeyCode::Space, 0.5}}},
-        // The player starts with its scene and reports 0.5 s a frame late, in coarse steps.
+        // The player starts with its scene: it is heard at 0.5 s in the scene's second frame.
         {"a block's audio times wait for its scene's player, not the same-named player of the scene before",
          [](InputScript& s) {
              s.BeginSceneBlock("ScriptSceneB");
              s.KeyAtAudioTime("Music", 0.5, KeyCode::Space);
          },
          {{"ScriptSceneA", 8}, {"ScriptSceneB", 8}},
-         {{2, KeyCode::Space, 0.5}}},
+         {{2, KeyCode::Space, 0.25}}},
         {"events in no block fire in any scene, their scene time counted in the scene that runs",
          [](InputScript& s) {
              s.KeyAtSceneTime(0.5, KeyCode::Space);

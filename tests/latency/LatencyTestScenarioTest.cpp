@@ -83,6 +83,34 @@ TEST_F(LatencyTest, APressCountsFromTheBeatItBelongsTo) {
     }
 }
 
+// A player who presses 40 ms after every beat they hear, a few milliseconds either way, at any frame rate:
+// each press is measured at its own moment, not at the frame that reads it, so the stored latency is 40 ms
+// within 2 ms whether a frame lasts 7 or 33 ms.
+TEST_F(LatencyTest, APlayerPressingFortyMillisecondsLateIsMeasuredSoAtEveryFrameRate) {
+    for (const float fps : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(std::to_string(fps) + " frames a second");
+        frameSeconds = 1.0f / fps;
+        Load();
+        StartTest();
+        std::vector<double> offsets;
+        for (int i = 0; i < 16; ++i) offsets.push_back(0.040 + (i % 2 == 0 ? 0.006 : -0.006) * ((i % 5) / 4.0));
+        PressBeats(offsets);
+        ASSERT_EQ(GuideKey(), "LT_Fin");
+        EXPECT_NEAR(StoredLatency(), 0.040f, 0.002f);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(Test().EachChecks()[static_cast<size_t>(i)], offsets[static_cast<size_t>(i)], 2e-4) << "press " << i;
+    }
+}
+
+// Space held down across three beats is one press: one stop line, one offset.
+TEST_F(LatencyTest, AHeldKeyIsOnePress) {
+    Load();
+    StartTest();
+    backend.Script().KeyHoldAtSceneTime(backend.Script().SceneTime() + 0.1, 3.0 * beat, KeyCode::Space);
+    Frames(static_cast<int>(4.0 * beat * 60.0));
+    EXPECT_EQ(Test().CheckCount(), 1);
+    EXPECT_EQ(ActiveStopLines(), 1);
+}
+
 // The average shown after each press: the plain mean of the first two, from the third on the mean without
 // the largest and the smallest.
 TEST_F(LatencyTest, TheAverageIsThePlainMeanForTwoPressesAndTheTrimmedMeanFromThree) {
@@ -107,9 +135,9 @@ TEST_F(LatencyTest, ConsistentLatePressesStoreTheirTrimmedMeanOneWildPressLeftOu
     offsets[9] = -0.02; // and an early one as the smallest
     PressBeats(offsets);
     EXPECT_EQ(GuideKey(), "LT_Fin");
-    // The fourteen others: eight at 50 ms and six at 30 ms, 42.1 ms on average.
+    // The fourteen others: eight at 50 ms and six at 30 ms, 41.4 ms on average.
     EXPECT_NEAR(StoredLatency(), (8 * 0.05 + 6 * 0.03) / 14.0, 2e-4);
-    EXPECT_EQ(GuideArgs(), std::vector<std::string>{"42"});
+    EXPECT_EQ(GuideArgs(), std::vector<std::string>{"41"});
 }
 
 TEST_F(LatencyTest, UnevenPressesFailAndLeaveTheStoredLatencyAsItWasThenAPressStartsAgain) {

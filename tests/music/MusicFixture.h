@@ -12,7 +12,6 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/headless/HeadlessVoice.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +29,9 @@ namespace musictest {
 constexpr int quarterMicroseconds = 500000;
 constexpr float speedFactor = 4.0f;
 constexpr float quarterSecond = 0.5f;
-// One step of the headless device's reported position, in clip seconds.
-constexpr double reportStep = engine::HeadlessVoice::ReportStep / engine::HeadlessVoice::ReportRate;
+// A step of the position a coarse device reports (1024 samples at 44.1 kHz), in clip seconds: the tests
+// that set the position themselves move it in these steps.
+constexpr double reportStep = 1024.0 / 44100.0;
 
 // A silent mono clip of the given length.
 inline std::shared_ptr<engine::AudioClip> Silence(double seconds, const std::string& name = "song") {
@@ -40,8 +40,8 @@ inline std::shared_ptr<engine::AudioClip> Silence(double seconds, const std::str
                                           rate);
 }
 
-// A position the device reports as exactly `steps` report steps.
-inline float ReportedSteps(int steps) { return static_cast<float>((steps + 0.5) * reportStep); }
+// A position of exactly `steps` report steps.
+inline float ReportedSteps(int steps) { return static_cast<float>(steps * reportStep); }
 
 // Sets the song's playback position each frame before the clock reads it (it is added to the object
 // first, so its frame step runs first). Empty: the song runs freely.

@@ -109,10 +109,10 @@ TEST_F(SongClockTest, BeatsInsideOneLongFrameComeOnePerFrame) {
     EXPECT_EQ(impulseFrames.size(), static_cast<size_t>(std::floor(music->SongModifiedTime() / quarterSecond)) + 1);
 }
 
-// With steady frames each impulse comes within a frame of its beat as heard (beat k at k quarter notes plus
-// the latency), centred on it: the half-frame look-ahead takes the frame nearest to the beat on average,
-// where a look-ahead that is missing or of the wrong sign would be half a frame or more late. Beat 0
-// comes in the first frames of the song.
+// With steady frames each impulse comes in the frame nearest to its beat as heard (beat k at k quarter notes
+// plus the latency), within half a frame of it: the half-frame look-ahead on a song time that is the heard
+// position, where a look-ahead that is missing or of the wrong sign would be half a frame or more late.
+// Beat 0 comes in the first frames of the song.
 TEST_F(SongClockTest, ImpulsesComeInTheFramesNearestToTheirBeats) {
     struct Case {
         int songSpeed;
@@ -147,7 +147,7 @@ TEST_F(SongClockTest, ImpulsesComeInTheFramesNearestToTheirBeats) {
             sum += error;
             worst = std::max(worst, std::abs(error));
         }
-        EXPECT_LT(std::abs(sum / static_cast<double>(impulseFrames.size() - 1)), 0.25 * frame) << "mean error";
-        EXPECT_LT(worst, frame);
+        EXPECT_LT(std::abs(sum / static_cast<double>(impulseFrames.size() - 1)), 0.5 * frame) << "mean error";
+        EXPECT_LE(worst, 0.5f * frame + 1e-4f) << "an impulse outside the frame nearest to its beat";
     }
 }

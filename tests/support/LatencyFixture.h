@@ -53,7 +53,6 @@ protected:
     std::unique_ptr<engine::Engine> engine;
     bool worldMapLoaded = false;
     float frameSeconds = 1.0f / 60.0f; // the length of the frames to come
-    static constexpr float fineFrameSeconds = 0.0001f;
 
     LatencyTest() {
         engine::Files::SetDataFolders(dataDir, dataDir);
@@ -87,20 +86,12 @@ protected:
         Press(KeyCode::Space);
         ASSERT_TRUE(RunUntil([] { return Music().IsPlaying(); }));
     }
-    // Runs frames until the song's clock is about to reach songTime, then presses key in the first frame in
-    // which it reads songTime or later (a tenth of a millisecond later at most).
+    // Presses key at the moment the song is heard at songTime, which mostly falls between two frames;
+    // runs frames until the frame that reads the press.
     void PressAtSongTime(double songTime, KeyCode key = KeyCode::Space) {
-        const float target = static_cast<float>(songTime);
-        // The clock catches up with the audio player at the player's next position step (1024 samples).
-        while (Music().SongModifiedTime() + 1.0f / 60.0f < target - 0.05f) engine->RunFrame();
-        frameSeconds = fineFrameSeconds;
-        while (Music().SongModifiedTime() + 0.5f * fineFrameSeconds < target) engine->RunFrame();
-        Press(key);
-        frameSeconds = 1.0f / 60.0f;
-        ASSERT_GE(Music().SongModifiedTime(), target - 2e-5f);
-        ASSERT_LE(Music().SongModifiedTime(), target + 3 * fineFrameSeconds);
+        backend.Script().KeyAtAudioTime(orbeat::LatencySceneBuilder::musicObjectName, songTime, key);
+        ASSERT_TRUE(RunUntil([this] { return backend.Script().Finished(); }));
     }
-    // Presses press k (from 1) offset song seconds after beat k.
     void PressBeat(int k, double offset = 0.0) { PressAtSongTime(k * beat + offset); }
     void PressBeats(const std::vector<double>& offsets, int firstBeat = 1) {
         for (size_t i = 0; i < offsets.size(); ++i) PressBeat(firstBeat + static_cast<int>(i), offsets[i]);

@@ -43,13 +43,14 @@ protected:
         event.button.y = y;
         Push(event);
     }
-    static void PushKey(SDL_Keycode key, bool repeat = false) {
+    static void PushKey(SDL_Keycode key, bool repeat = false, Uint32 type = SDL_KEYDOWN) {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
+        event.type = type;
         event.key.keysym.sym = key;
         event.key.repeat = repeat ? 1 : 0;
         Push(event);
     }
+    static void PushKeyUp(SDL_Keycode key) { PushKey(key, false, SDL_KEYUP); }
 
     std::unique_ptr<SdlBackend> backend;
 };
@@ -115,10 +116,30 @@ TEST_F(SdlInputTest, KeysComeWithTheirTypedTextAndRepeatsAreNotPresses) {
         EXPECT_FALSE(Input::AnyKeyDown());
         EXPECT_EQ(Input::InputString(), "") << "repeat " << i;
     }
+    // A key-down of a key still held is a repeat even when SDL does not mark it so.
+    PushKey(SDLK_SPACE);
+    Push(text);
+    engine.RunFrame();
+    EXPECT_FALSE(Input::AnyKeyDown());
+    EXPECT_EQ(Input::InputString(), "") << "unmarked repeat";
+    PushKeyUp(SDLK_a);
     PushKey(SDLK_a);
     Push(text);
     engine.RunFrame();
-    EXPECT_EQ(Input::InputString(), "a") << "a new key types again";
+    EXPECT_EQ(Input::InputString(), "a") << "a key let go and pressed again types again";
+    // Let go and pressed again, or pressed after the window lost the keyboard (whose key-ups never came).
+    PushKeyUp(SDLK_SPACE);
+    PushKey(SDLK_SPACE);
+    engine.RunFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    engine.RunFrame();
+    PushKey(SDLK_SPACE);
+    engine.RunFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space)) << "after the keyboard was lost";
 }
 
 // Touches keep their phases: a finger that goes down and up between two frames is seen beginning, then

@@ -66,6 +66,19 @@ TEST_F(MovementTest, WithSlowMoveEveryPressMovesExactlyOneTile) {
     EXPECT_EQ(CurrentKey(), Vector3Int(6, 0, 0));
 }
 
+// A direction key held down for two seconds moves one tile, however often the keyboard repeats it; let
+// go and pressed again, it moves on.
+TEST_F(MovementTest, AHeldKeyMovesOneTile) {
+    settings.isSlowMove = true;
+    progress.isFOS = true;
+    Build({"OMM00MC"});
+    backend.Script().KeyHoldAtSceneTime(backend.Script().SceneTime() + 0.01, 2.0, KeyCode::RightArrow);
+    Frames(150);
+    EXPECT_EQ(CurrentKey(), Vector3Int(1, 0, 0));
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(CurrentKey(), Vector3Int(2, 0, 0));
+}
+
 // Every key of a direction turns the character that way, also toward a gap, which leaves it where it is;
 // every press plays the hop from its start and one of the two hit motions.
 TEST_F(MovementTest, APressTowardAGapTurnsTheCharacterAndPlaysTheMoveAnimation) {

@@ -12,7 +12,7 @@ public:
     TrackedVoice(HeadlessAudioDevice& device)
         : HeadlessVoice([&device](const std::shared_ptr<AudioClip>& clip, float volume) {
               device.oneShots.push_back({clip ? clip->Name() : std::string(), volume});
-          }),
+          }, device.now),
           device(device) {
         device.voices.push_back(this);
     }
@@ -35,7 +35,8 @@ std::shared_ptr<AudioClip> HeadlessAudioDevice::LoadClip(const std::filesystem::
 }
 
 void HeadlessAudioDevice::Advance(double realSeconds) {
-    for (HeadlessVoice* voice : voices) voice->Advance(realSeconds);
+    now += realSeconds;
+    for (HeadlessVoice* voice : voices) voice->Advance(realSeconds, now);
     for (PendingLoad& load : pendingLoads)
         if (--load.framesLeft <= 0) AudioDecoder::DecodeInto(load.file, *load.clip);
     std::erase_if(pendingLoads, [](const PendingLoad& load) { return load.framesLeft <= 0; });

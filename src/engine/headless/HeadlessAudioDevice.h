@@ -16,7 +16,8 @@ struct OneShotRecord {
     float volume = 0.0f;
 };
 
-// The virtual sound card: voices advance when the headless backend begins a frame; clips decode at once,
+// The virtual sound card: voices advance when the headless backend begins a frame, and what they report is
+// heard at once (no output latency); clips decode at once,
 // or after a set number of frames to stand for slow loading.
 class HeadlessAudioDevice : public AudioDevice {
 public:
@@ -41,6 +42,7 @@ private:
     std::vector<PendingLoad> pendingLoads;
     std::vector<OneShotRecord> oneShots;
     int loadDelayFrames = 0;
+    double now = 0.0; // virtual real seconds advanced so far
 };
 
 } // namespace engine

@@ -64,7 +64,13 @@ void AudioOutput::Stop() {
 }
 
 double AudioOutput::LatencySeconds() const {
-    return deviceId != 0 ? static_cast<double>(bufferFrames) / frequency : 0.0;
+    const double buffer = static_cast<double>(bufferFrames) / frequency;
+    return deviceId != 0 ? 2.0 * buffer : buffer;
+}
+
+std::string AudioOutput::DriverName() const {
+    const char* name = deviceId != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "";
 }
 
 void AudioOutput::Callback(void* user, Uint8* stream, int length) {

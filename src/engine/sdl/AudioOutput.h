@@ -30,8 +30,12 @@ public:
     int Frequency() const { return frequency; }
     int BufferFrames() const { return bufferFrames; }
     const std::string& FailureReason() const { return failure; }
-    // Seconds from mixing a frame to hearing it, as far as the buffers tell: the device's buffer (SDL
-    // plays one while the next is mixed); 0 for the silent pump.
+    // SDL's audio driver in use ("pulseaudio", "alsa", ...); empty without a device.
+    std::string DriverName() const;
+    // Seconds from the end of a mix to hearing its first frame, as far as the buffers tell. With a device:
+    // two buffers, the one just mixed and the one the driver plays meanwhile (SDL2 tells no more: its
+    // drivers keep about one buffer besides the one being filled). The silent pump: one buffer, the one just
+    // mixed, "played" until the next mix.
     double LatencySeconds() const;
 
 private:

@@ -51,6 +51,13 @@ void LoopbackMixer::Render(float* out, int frames) {
     mark.blockFrames = frames;
 }
 
+double LoopbackMixer::ReportedLatency() const {
+    if (!alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) return -1.0;
+    ALCint64SOFT nanoseconds = -1;
+    alcGetInteger64vSOFT(device, ALC_DEVICE_LATENCY_SOFT, 1, &nanoseconds);
+    return nanoseconds < 0 ? -1.0 : static_cast<double>(nanoseconds) * 1e-9;
+}
+
 LoopbackMixer::Mark LoopbackMixer::LastRender() const {
     std::lock_guard lock(markMutex);
     return mark;

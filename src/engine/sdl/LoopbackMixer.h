@@ -34,6 +34,10 @@ public:
         int blockFrames = 0;
     };
     Mark LastRender() const;
+    // The latency OpenAL reports for the device (ALC_DEVICE_LATENCY_SOFT), in seconds; -1 when it cannot
+    // tell. The loopback device has no output of its own, so this is what OpenAL adds before the frames it
+    // hands out.
+    double ReportedLatency() const;
 
 private:
     ALCdevice* device = nullptr;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 namespace engine {
@@ -40,23 +39,29 @@ void OpenAlVoice::Play(std::shared_ptr<AudioClip> value, double fromSeconds) {
     clip = std::move(value);
     alSourcedSOFT(source, AL_SEC_OFFSET, std::clamp(fromSeconds, 0.0, clip->Length()));
     alSourcePlay(source);
-    rendersAtChange = device.Mixer().LastRender().renders;
-    lastReported = -1.0;
+    RestartHeard(std::clamp(fromSeconds, 0.0, clip->Length()), false);
 }
 
-void OpenAlVoice::Stop() {
-    alSourceStop(source);
-    lastReported = -1.0;
+void OpenAlVoice::Stop() { alSourceStop(source); }
+
+void OpenAlVoice::RestartHeard(double seconds, bool paused) {
+    rendersAtChange = device.Mixer().LastRender().renders;
+    rendersReported = rendersAtChange;
+    heard.Restart(seconds, SdlAudioDevice::Seconds(std::chrono::steady_clock::now()), paused ? 0.0 : pitch);
 }
 
 void OpenAlVoice::Pause() {
-    if (State() == AL_PLAYING) alSourcePause(source);
+    if (State() != AL_PLAYING) return;
+    const double at = Position();
+    alSourcePause(source);
+    RestartHeard(at, true);
 }
 
 void OpenAlVoice::Resume() {
     if (State() != AL_PAUSED) return;
+    const double at = Position();
     alSourcePlay(source);
-    rendersAtChange = device.Mixer().LastRender().renders;
+    RestartHeard(at, false);
 }
 
 void OpenAlVoice::SetVolume(float volume) { alSourcef(source, AL_GAIN, std::max(volume, 0.0f)); }
@@ -64,6 +69,7 @@ void OpenAlVoice::SetVolume(float volume) { alSourcef(source, AL_GAIN, std::max(
 void OpenAlVoice::SetPitch(float value) {
     pitch = std::max(value, 0.0f);
     alSourcef(source, AL_PITCH, pitch);
+    if (State() == AL_PLAYING) heard.SetPitch(pitch, SdlAudioDevice::Seconds(std::chrono::steady_clock::now()));
 }
 
 void OpenAlVoice::SetLoop(bool value) {
@@ -81,7 +87,7 @@ double OpenAlVoice::Position() const {
     double offset = 0.0;
     int state = AL_INITIAL;
     // Read the offset between two looks at the mixer, outside any render, so that offset and mark belong
-    // to the same mix. Failing that, the offset alone is never ahead of what was heard.
+    // to the same mix. Failing that, no mix is reported this time.
     bool consistent = false;
     for (int attempt = 0; attempt < 8 && !consistent; ++attempt) {
         mark = mixer.LastRender();
@@ -90,28 +96,20 @@ double OpenAlVoice::Position() const {
         consistent = mark.sequence % 2 == 0 && mixer.LastRender().sequence == mark.sequence;
         if (!consistent) std::this_thread::yield();
     }
+    const double frameTime = SdlAudioDevice::Seconds(device.FrameTime());
+    if (state == AL_PAUSED) return heard.At(frameTime);
     if (state != AL_PLAYING || !clip) return offset;
-    const double block = static_cast<double>(mark.blockFrames) / mixer.Frequency();
-    double position = offset;
-    if (consistent && mark.renders != rendersAtChange) {
-        const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - mark.at).count();
-        position += std::clamp(since, 0.0, block) * pitch;
+    if (consistent && mark.renders != rendersReported && mark.renders != rendersAtChange) {
+        heard.Report(offset, SdlAudioDevice::Seconds(mark.at), device.OutputLatency());
+        rendersReported = mark.renders;
     }
-    const double length = clip->Length();
-    if (position >= length) position = loop && length > 0.0 ? std::fmod(position, length) : length;
-    // A reading without the extrapolation may lag the previous one by up to a block; never report that
-    // as the song going back. A larger step back is a loop starting over.
-    if (lastReported >= 0.0 && position < lastReported && lastReported - position <= 2.0 * block * pitch)
-        position = lastReported;
-    lastReported = position;
-    return position;
+    return heard.At(frameTime);
 }
 
 void OpenAlVoice::SetPosition(double seconds) {
     const double length = clip ? clip->Length() : 0.0;
     alSourcedSOFT(source, AL_SEC_OFFSET, std::clamp(seconds, 0.0, length));
-    rendersAtChange = device.Mixer().LastRender().renders;
-    lastReported = -1.0;
+    RestartHeard(std::clamp(seconds, 0.0, length), State() == AL_PAUSED);
 }
 
 void OpenAlVoice::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volume) {

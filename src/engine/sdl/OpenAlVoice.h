@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioDevice.h"
+#include "engine/HeardPosition.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,9 +10,11 @@ namespace engine {
 
 class SdlAudioDevice;
 
-// An audio player's OpenAL source on the loopback mixer. Its position is the source's offset after the
-// latest mix, moved on by the real time since that mix × pitch (at most one mix block), so it advances
-// smoothly between mixes and never runs backwards.
+// An audio player's OpenAL source on the loopback mixer. Its position is where the song is heard at the
+// time of the current frame (the device's frame time): each mix reports the source's offset and the output
+// latency behind it to a HeardPosition, which runs on with real time × pitch between mixes, smooths the
+// mixes' jitter, never passes what has been mixed and never runs backwards. Before the first mix after a
+// start or a seek it stands at the start.
 class OpenAlVoice : public AudioVoice {
 public:
     explicit OpenAlVoice(SdlAudioDevice& device);
@@ -38,8 +41,12 @@ private:
     std::shared_ptr<AudioClip> clip;
     float pitch = 1.0f;
     bool loop = false;
+    // Starts the heard position afresh at seconds, standing still when paused.
+    void RestartHeard(double seconds, bool paused);
+
     uint64_t rendersAtChange = 0; // mixes done when the position was last set
-    mutable double lastReported = -1.0; // the last position reported while playing, -1 after a change
+    mutable uint64_t rendersReported = 0; // the last mix reported to heard
+    mutable HeardPosition heard;
 };
 
 } // namespace engine

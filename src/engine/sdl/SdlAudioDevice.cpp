@@ -54,7 +54,13 @@ std::shared_ptr<AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path&
     return loader.Load(file, name);
 }
 
-void SdlAudioDevice::BeginFrame() {
+std::chrono::steady_clock::time_point SdlAudioDevice::FrameTime() const {
+    return frameBegun ? frameTime : std::chrono::steady_clock::now();
+}
+
+void SdlAudioDevice::BeginFrame(std::chrono::steady_clock::time_point at) {
+    frameTime = at;
+    frameBegun = true;
     loader.FinishReady([this](const std::shared_ptr<AudioClip>& clip, unsigned int id) {
         // A clip gone earlier may have left its buffer under the same address.
         if (auto it = buffers.find(clip.get()); it != buffers.end()) alDeleteBuffers(1, &it->second.id);

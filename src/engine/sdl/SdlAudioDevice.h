@@ -5,6 +5,7 @@
 #include "engine/sdl/ClipLoader.h"
 #include "engine/sdl/LoopbackMixer.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,13 +34,24 @@ public:
     std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file, const std::string& name) override;
 
     // Main thread, once a frame: hands over decoded clips, releases buffers of clips nothing holds.
-    void BeginFrame();
+    // frameTime is the moment the frame stands for: voices report where they are heard then.
+    void BeginFrame(std::chrono::steady_clock::time_point frameTime = std::chrono::steady_clock::now());
+    // The moment of the current frame; now, before the first frame.
+    std::chrono::steady_clock::time_point FrameTime() const;
+    // A moment of the steady clock in seconds, the clock of the voices' heard positions.
+    static double Seconds(std::chrono::steady_clock::time_point at) {
+        return std::chrono::duration<double>(at.time_since_epoch()).count();
+    }
     // True when the mix reaches a sound output device.
     bool SoundOn() const { return output.DeviceOpen(); }
     int Frequency() const { return mixer->Frequency(); }
     int BufferFrames() const { return output.BufferFrames(); }
-    // Output latency in seconds as the buffers tell (0 when the sound is off).
-    double OutputLatency() const { return output.LatencySeconds(); }
+    // SDL's audio driver, empty when the sound is off; why no output device opened, empty when one did.
+    std::string DriverName() const { return output.DriverName(); }
+    const std::string& OutputFailure() const { return output.FailureReason(); }
+    // Seconds from the end of a mix to hearing its first frame: the output's buffers (AudioOutput), 0 when
+    // nothing mixes but RenderManually.
+    double OutputLatency() const { return options.openOutput ? output.LatencySeconds() : 0.0; }
     // Mixes frames on the calling thread (only without an output).
     void RenderManually(int frames);
     // Clip loads queued or being decoded on the worker.
@@ -79,6 +91,8 @@ private:
     std::vector<OneShotSource> oneShots;
     uint64_t oneShotCount = 0;
     std::vector<float> manualScratch;
+    std::chrono::steady_clock::time_point frameTime{};
+    bool frameBegun = false;
 };
 
 } // namespace engine

@@ -114,7 +114,11 @@ SdlBackend::SdlBackend(SdlBackendOptions wanted) : options(std::move(wanted)), a
     Screen::SetResolutionTextsFromBackend(std::move(modes));
     appliedScreenChanges = Screen::ChangeCount();
     SDL_StartTextInput();
-    startTicks = SDL_GetTicks();
+    // The events' millisecond ticks and the frame's moment on one clock: wait for a tick to begin, so that
+    // the performance counter's reading then is exactly that tick.
+    const Uint32 before = SDL_GetTicks();
+    while ((startTicks = SDL_GetTicks()) == before) {}
+    startCounter = SDL_GetPerformanceCounter();
     lastFrame = std::chrono::steady_clock::now();
 }
 
@@ -167,13 +171,16 @@ float SdlBackend::BeginFrame() {
     if (firstFrame) firstFrameStart = now;
     lastFrame = now;
     firstFrame = false;
-    audio.BeginFrame();
+    frameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - startCounter) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+    audio.BeginFrame(now);
     ApplySettings();
     return elapsed;
 }
 
 double SdlBackend::EventSeconds(Uint32 timestamp) const {
-    return static_cast<double>(static_cast<int64_t>(timestamp) - static_cast<int64_t>(startTicks)) / 1000.0;
+    // A tick stands for the millisecond that follows it: its middle is nearest on average.
+    return (static_cast<double>(static_cast<int64_t>(timestamp) - static_cast<int64_t>(startTicks)) + 0.5) / 1000.0;
 }
 
 Vector2 SdlBackend::ToScreen(float windowX, float windowY) const {
@@ -185,6 +192,7 @@ Vector2 SdlBackend::ToScreen(float windowX, float windowY) const {
 }
 
 void SdlBackend::GatherInput(InputFrame& frame) {
+    frame.timestamp = frameSeconds;
     for (const Touch& t : endedNextFrame) frame.touches.push_back(t);
     endedNextFrame.clear();
     std::map<int, size_t> touchOfFinger; // game finger id → index in frame.touches
@@ -199,21 +207,27 @@ void SdlBackend::GatherInput(InputFrame& frame) {
             quitRequested = true;
             break;
         case SDL_KEYDOWN: {
-            // A key held down repeats its key-down and the character it types; neither is a press.
-            isRepeatTyping = event.key.repeat != 0;
-            if (event.key.repeat) break;
+            // A key held down repeats its key-down and the character it types; neither is a press, whether
+            // SDL marks the repeat or not.
+            const bool fresh = heldKeys.Down(static_cast<int>(event.key.keysym.sym));
+            isRepeatTyping = event.key.repeat != 0 || !fresh;
+            if (isRepeatTyping) break;
             const KeyCode key = KeyFromSdl(event.key.keysym.sym);
-            frame.keysDown.push_back({key, EventSeconds(event.key.timestamp)});
+            const double at = EventSeconds(event.key.timestamp);
+            frame.keysDown.push_back({key, at});
             // Return and Backspace type no text events; the game counts them as typed characters.
-            if (key == KeyCode::Return || key == KeyCode::Backspace) frame.typedText += KeyTypedText(key);
+            if (key == KeyCode::Return || key == KeyCode::Backspace) frame.Type(KeyTypedText(key), at);
             break;
         }
+        case SDL_KEYUP:
+            heldKeys.Up(static_cast<int>(event.key.keysym.sym));
+            break;
         case SDL_TEXTINPUT:
             if (isRepeatTyping) {
                 isRepeatTyping = false;
                 break;
             }
-            frame.typedText += event.text.text;
+            frame.Type(event.text.text, EventSeconds(event.text.timestamp));
             break;
         case SDL_MOUSEMOTION:
             pointerPosition = ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
@@ -269,6 +283,8 @@ void SdlBackend::GatherInput(InputFrame& frame) {
             break;
         }
         case SDL_WINDOWEVENT:
+            // Keys let go while another window has the keyboard send no key-up here.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldKeys.Clear();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
                 Screen::SetSizeFromBackend(drawableWidth, drawableHeight);
@@ -278,7 +294,7 @@ void SdlBackend::GatherInput(InputFrame& frame) {
             break;
         }
     }
-    const double now = EventSeconds(SDL_GetTicks());
+    const double now = frameSeconds;
     for (const auto& [sdlId, finger] : fingers)
         if (!touchFor(finger.id)) frame.touches.push_back({finger.id, TouchPhase::Stationary, finger.position, now});
     frame.pointerHeld = pointerHeld;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Backend.h"
+#include "engine/HeldKeys.h"
 #include "engine/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
@@ -45,7 +46,7 @@ struct SdlBackendOptions {
 };
 
 // The real platform: an SDL2 window with an OpenGL context, input from SDL events with their
-// timestamps, the OpenAL sound device, frame pacing at the quality settings' target frame rate and
+// timestamps (one press per key-down: held keys' repeats are dropped), the OpenAL sound device, frame pacing at the quality settings' target frame rate and
 // vertical sync. Without a display server it uses SDL's offscreen video driver (EGL).
 class SdlBackend : public Backend {
 public:
@@ -93,8 +94,13 @@ private:
     int appliedSwapInterval = -2;
     // The last key-down was a held key's repeat: the text it types next is no press either.
     bool isRepeatTyping = false;
+    HeldKeys heldKeys; // by SDL key code
     int appliedScreenChanges = 0;
+    // The clock of events: seconds since the tick startTicks began, when the performance counter read
+    // startCounter; frameSeconds is the current frame's moment on it.
     Uint32 startTicks = 0;
+    Uint64 startCounter = 0;
+    double frameSeconds = 0.0;
     std::chrono::steady_clock::time_point firstFrameStart;
     std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point nextDeadline;
