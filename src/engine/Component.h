@@ -90,6 +90,7 @@ private:
     bool fixedStepsPaused = false;
     bool frameStepsPaused = false;
     uint64_t order = 0; // registration order, the order of every phase
+    uint8_t listed = 0; // the phase lists it is in, a bit for each (StepList)
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
 

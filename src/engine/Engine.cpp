@@ -187,7 +187,8 @@ void Engine::RegisterObject(std::unique_ptr<GameObject> object) { objects.push_b
 
 void Engine::RegisterComponent(Component* component) {
     component->order = StepList::NextOrder();
-    for (StepList* list : {&unstarted, &fixedSteppers, &steppers, &lateSteppers}) list->Add(component);
+    // One attached to an inactive object joins at its activation.
+    Enlist(component);
     if (buildDepth > 0) {
         component->pendingBuild = true;
         pendingBuild.push_back(component);
@@ -210,17 +211,20 @@ void Engine::RequestDestroy(Component* component) {
 void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loneComponents) {
     // Everything that goes: the roots and all their descendants, parents first.
     std::vector<GameObject*> doomed;
-    std::unordered_set<const GameObject*> seen;
     for (GameObject* root : roots) {
-        for (const GameObject* object : root->HierarchyDepthFirst(true)) {
-            if (seen.insert(object).second) doomed.push_back(const_cast<GameObject*>(object));
+        if (root->doomed) continue; // under another root
+        for (const GameObject* node : root->HierarchyDepthFirst(true)) {
+            auto* object = const_cast<GameObject*>(node);
+            if (object->doomed) continue;
+            object->doomed = true;
+            doomed.push_back(object);
         }
     }
     std::vector<Component*> doomedComponents;
     for (GameObject* object : doomed)
         for (const auto& c : object->components) doomedComponents.push_back(c.get());
     for (Component* c : loneComponents)
-        if (!seen.count(c->owner)) doomedComponents.push_back(c);
+        if (!c->owner->doomed) doomedComponents.push_back(c);
 
     for (Component* c : doomedComponents) {
         c->destroyRequested = true;
@@ -238,7 +242,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     std::erase_if(pendingBuild, [](const Component* c) { return c->destroyRequested; });
     // Lone components leave their objects; whole objects leave the scene.
     for (Component* c : loneComponents) {
-        if (seen.count(c->owner)) continue;
+        if (c->owner->doomed) continue;
         auto& list = c->owner->components;
         std::erase_if(list, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
@@ -251,7 +255,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     for (GameObject* root : roots)
         if (root->transform) rootTransforms.push_back(root->transform);
     Transform::DetachFromParents(rootTransforms);
-    std::erase_if(objects, [&seen](const std::unique_ptr<GameObject>& o) { return seen.count(o.get()) > 0; });
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->doomed; });
 }
 
 Engine::BuildBatch::BuildBatch() { ++Engine::Current().buildDepth; }

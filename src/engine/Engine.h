@@ -114,11 +114,11 @@ private:
     // started, or that has a fixed, frame or late step (and takes it now), and every component
     // with routines. A component joins when it is registered or becomes steppable (activation, enabling)
     // and leaves when a walk finds it not steppable, started or without the step, or when it goes.
-    StepList unstarted;
-    StepList fixedSteppers;
-    StepList steppers;
-    StepList lateSteppers;
-    StepList routineOwners;
+    StepList unstarted{1};
+    StepList fixedSteppers{2};
+    StepList steppers{4};
+    StepList lateSteppers{8};
+    StepList routineOwners{16};
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
     std::vector<Component*> pendingBuild;

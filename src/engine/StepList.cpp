@@ -9,33 +9,27 @@ size_t StepList::LowerBound(uint64_t order) const {
 }
 
 void StepList::Add(Component* c) {
+    if (c->listed & bit) return;
+    c->listed |= bit;
     if (entries.empty() || entries.back().order < c->order) {
         entries.push_back({c->order, c});
         return;
     }
     const size_t at = LowerBound(c->order);
     if (at < entries.size() && entries[at].order == c->order) {
-        if (!entries[at].component) {
-            entries[at].component = c;
-            --holes;
-        }
+        entries[at].component = c;
+        --holes;
         return;
     }
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{c->order, c});
     if (walking && at <= cursor) ++cursor;
 }
 
-void StepList::Remove(const Component* c) {
-    const size_t at = LowerBound(c->order);
-    if (at < entries.size() && entries[at].component == c) {
-        entries[at].component = nullptr;
-        ++holes;
-    }
-}
-
-bool StepList::Contains(const Component* c) const {
-    const size_t at = LowerBound(c->order);
-    return at < entries.size() && entries[at].component == c;
+void StepList::Remove(Component* c) {
+    if (!(c->listed & bit)) return;
+    c->listed &= static_cast<uint8_t>(~bit);
+    entries[LowerBound(c->order)].component = nullptr;
+    ++holes;
 }
 
 void StepList::Compact() {
@@ -45,6 +39,8 @@ void StepList::Compact() {
 }
 
 void StepList::Clear() {
+    for (const Entry& e : entries)
+        if (e.component) e.component->listed &= static_cast<uint8_t>(~bit);
     entries.clear();
     holes = 0;
 }

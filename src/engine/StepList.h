@@ -15,11 +15,13 @@ namespace engine {
 // behind it is not. Leaving leaves a hole, swept by Compact.
 class StepList {
 public:
+    // bit marks the components in this list (Component::listed); one bit for each list.
+    explicit StepList(uint8_t bit) : bit(bit) {}
+
     // Adds c at its place by order; nothing when it is there already.
     void Add(Component* c);
     // Takes c out; nothing when it is not there.
-    void Remove(const Component* c);
-    bool Contains(const Component* c) const;
+    void Remove(Component* c);
 
     // Which components a walk reaches besides those registered before it began.
     enum class Reach {
@@ -47,6 +49,7 @@ private:
     // First entry whose order is not below order.
     size_t LowerBound(uint64_t order) const;
 
+    const uint8_t bit;
     std::vector<Entry> entries;
     size_t holes = 0;
     size_t cursor = 0;     // the entry the walk is at
@@ -61,7 +64,15 @@ void StepList::Walk(Reach reach, Visit&& visit) {
     walking = true;
     for (cursor = 0; cursor < entries.size() && entries[cursor].order < limit; ++cursor) {
         Component* c = entries[cursor].component;
-        if (c && !visit(c)) Remove(c);
+        if (!c || visit(c)) continue;
+        // The cursor follows c through what joined before it during the visit.
+        if (entries[cursor].component == c) {
+            entries[cursor].component = nullptr;
+            c->listed &= static_cast<uint8_t>(~bit);
+            ++holes;
+        } else {
+            Remove(c);
+        }
     }
     walking = false;
 }
