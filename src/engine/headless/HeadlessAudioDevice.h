@@ -16,8 +16,9 @@ struct OneShotRecord {
     float volume = 0.0f;
 };
 
-// The virtual sound card: voices advance when the headless backend begins a frame; clips decode at once,
-// or after a set number of frames to stand for slow loading.
+// The virtual sound card: voices advance when the headless backend begins a frame; clips load at once, or
+// after a set number of frames to stand for slow loading, from their files' headers (the samples, which
+// nothing here plays, are decoded only if read).
 class HeadlessAudioDevice : public AudioDevice {
 public:
     std::unique_ptr<AudioVoice> CreateVoice() override;
