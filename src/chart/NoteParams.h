@@ -94,7 +94,8 @@ public:
     void SubscribeToFreezeActions();
 
 protected:
-    // Follows the music clock's song distance while it plays.
+    // Follows the music clock's song distance while it plays. Runs only while the stone shows: the stone's
+    // pivot (NoteStonePivot) turns the frame steps on and off.
     void Update() override;
     void OnDestroy() override;
 

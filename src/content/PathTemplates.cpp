@@ -3,6 +3,7 @@
 #include "chart/ConnectLine.h"
 #include "chart/MidiManager.h"
 #include "chart/NoteParams.h"
+#include "chart/NoteStonePivot.h"
 #include "chart/StoneSet.h"
 #include "content/JudgementMarks.h"
 #include "content/ModelParts.h"
@@ -80,7 +81,10 @@ GameObject* BuildNote() {
     note->stonePivotTrans = pivot->GetTransform();
     note->detection = detection;
     detection->SetActive(false);
+    // The actor follows the song only while its stone shows.
+    pivot->AddComponent<NoteStonePivot>()->note = note;
     pivot->SetActive(false);
+    note->SetTakesFrameSteps(false);
     return actor;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@ namespace engine {
 enum class AudioLoadState { Unloaded, Loading, Loaded, Failed };
 
 // Decoded audio: interleaved float samples. A clip loads asynchronously on backends that decode in the
-// background; read LoadState before using the samples.
+// background; read LoadState before using the samples. A clip loaded from its file's header alone (where
+// nothing plays its samples) knows its format and length at once and decodes its samples when they are
+// first read.
 class AudioClip {
 public:
     // A loaded clip from samples (interleaved, channels per frame).
@@ -26,12 +29,16 @@ public:
     // Sample frames per second.
     int Frequency() const { return frequency; }
     // Number of sample frames.
-    long long Samples() const { return channels > 0 ? static_cast<long long>(data.size()) / channels : 0; }
+    long long Samples() const;
     // Length in seconds.
     double Length() const { return frequency > 0 ? static_cast<double>(Samples()) / frequency : 0.0; }
-    const std::vector<float>& Data() const { return data; }
+    // The samples; those of a clip loaded from its header are decoded now, the first time (none when the
+    // file no longer decodes).
+    const std::vector<float>& Data() const;
 
     void Finish(std::vector<float> samples, int channels, int frequency);
+    // Loaded from a header: channels, frequency and frames, the samples to be decoded from file on demand.
+    void FinishFromHeader(int channels, int frequency, long long frames, std::filesystem::path file);
     void Fail(std::string reason);
     // Takes the samples (or the failure) of a clip decoded elsewhere, which is left empty. Lets a loader
     // decode on a worker thread into its own clip and hand the result over on the main thread.
@@ -45,7 +52,10 @@ private:
     std::string error;
     int channels = 0;
     int frequency = 0;
-    std::vector<float> data;
+    mutable std::vector<float> data;
+    // Set while the samples are still in the file (a clip loaded from its header).
+    mutable std::filesystem::path deferredFile;
+    long long headerFrames = 0;
 };
 
 } // namespace engine

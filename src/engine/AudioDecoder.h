@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +14,12 @@ public:
     // Decodes file into clip (which must be Pending); a file that cannot be read or decoded fails the
     // clip with a reason naming the file.
     static void DecodeInto(const std::filesystem::path& file, AudioClip& clip);
+    // Reads only file's header into clip (which must be Pending): its format and length, the samples
+    // decoded when first read. A file whose header gives no length is decoded whole; one that cannot be
+    // read fails the clip as DecodeInto does.
+    static void ReadHeaderInto(const std::filesystem::path& file, AudioClip& clip);
+    // Every sample of file, interleaved, when it has channels channels; none when it cannot be decoded.
+    static std::vector<float> DecodeSamples(const std::filesystem::path& file, int channels);
 };
 
 } // namespace engine

@@ -17,7 +17,14 @@ void Button::Click() {
 
 void Button::Update() {
     const Ref<Button> self(this);
-    hovered = interactable && Owns(CanvasOrder::TopmostTargetAt(Input::MousePosition()));
+    // The pointer is hit-tested only when it moved or its button went down or up.
+    const Vector2 pointer = Input::MousePosition();
+    if (!pointerKnown || !(pointer == lastPointer) || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0)) {
+        pointerOver = Owns(CanvasOrder::TopmostTargetAt(pointer));
+        lastPointer = pointer;
+        pointerKnown = true;
+    }
+    hovered = interactable && pointerOver;
     if (!interactable) {
         pressed = false;
     } else {
@@ -51,6 +58,7 @@ void Button::Update() {
 }
 
 void Button::OnDisable() {
+    pointerKnown = false;
     hovered = false;
     pressed = false;
     ApplyTint();

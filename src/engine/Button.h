@@ -5,6 +5,7 @@
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
+#include "engine/Vector2.h"
 
 namespace engine {
 
@@ -31,7 +32,8 @@ public:
     Color DisabledColor() const { return disabledColor; }
     void SetDisabledColor(Color value) { disabledColor = value; }
 
-    // The pointer is over the button (topmost) in this frame.
+    // The pointer is over the button (topmost) in this frame, as of the last frame in which the pointer
+    // moved or its button went down or up (or the first frame of the button's activation).
     bool IsHovered() const { return hovered; }
     bool IsPressed() const { return pressed; }
     // Clicks the button as a press would (when interactable).
@@ -49,6 +51,9 @@ private:
     Ref<Image> target;
     bool interactable = true;
     bool hovered = false;
+    bool pointerOver = false;  // the last hit-test of the pointer found the button
+    bool pointerKnown = false; // pointerOver and lastPointer hold a hit-test since the activation
+    Vector2 lastPointer;
     bool pressed = false;
     int pressFinger = -1; // finger of the press, -1 for the pointer
     Color normalColor = Color::White();

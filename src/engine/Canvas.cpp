@@ -15,6 +15,14 @@ float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, ScreenMatchMode 
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
+void Canvas::Awake() {
+    const auto at = std::upper_bound(made.begin(), made.end(), madeOrder,
+                                     [](uint64_t order, const Canvas* c) { return order < c->madeOrder; });
+    made.insert(at, this);
+}
+
+void Canvas::OnDestroy() { std::erase(made, this); }
+
 float Canvas::ScaleFactor() const {
     return ScaleFactorFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
                           referenceResolution, matchMode, match);

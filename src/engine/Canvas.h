@@ -3,6 +3,9 @@
 #include "engine/Component.h"
 #include "engine/Vector2.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 
 // A screen-space user interface drawn over the 3D view. Its rectangles are laid out in canvas units,
@@ -32,7 +35,19 @@ public:
     // The same for any screen size.
     static float ScaleFactorFor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match);
 
+    // Every canvas from its creation step to its destruction step, in the order they were made, active or
+    // not: the user interface draws and hit-tests from this list instead of searching every object.
+    static const std::vector<Canvas*>& Made() { return made; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
+    static inline std::vector<Canvas*> made;
+    static inline uint64_t madeCount = 0;
+    uint64_t madeOrder = madeCount++;
+
     Vector2 referenceResolution{1920.0f, 1080.0f};
     ScreenMatchMode matchMode = ScreenMatchMode::MatchWidthOrHeight;
     float match = 0.5f;

@@ -12,12 +12,15 @@ namespace engine {
 std::vector<CanvasOrder::Entry> CanvasOrder::DrawOrder() {
     std::vector<Entry> entries;
     if (!Engine::Exists()) return entries;
-    std::vector<Canvas*> canvases = Engine::Current().FindObjectsOfType<Canvas>();
-    // A canvas inside another one is drawn as part of the outer one.
-    std::erase_if(canvases, [](Canvas* c) {
-        const GameObject* parent = c->GetGameObject()->Parent();
-        return !c->Enabled() || (parent && parent->GetComponentInParent<Canvas>());
-    });
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : Canvas::Made()) {
+        const GameObject* object = c->GetGameObject();
+        // A canvas inside another one is drawn as part of the outer one.
+        const GameObject* parent = object->Parent();
+        if (c->Enabled() && object->ActiveInHierarchy() && !object->IsDestroyRequested() &&
+            !(parent && parent->GetComponentInParent<Canvas>()))
+            canvases.push_back(c);
+    }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     for (Canvas* canvas : canvases)

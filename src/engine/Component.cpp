@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ bool Component::IsSteppable() const {
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
+    if (enabled && Engine::Exists()) Engine::Current().Enlist(this);
     if (!owner || !owner->ActiveInHierarchy() || !awoken || destroyRequested) return;
     if (enabled && !enableNotified) {
         enableNotified = true;
@@ -38,6 +40,7 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     }
     auto state = std::make_shared<RoutineState>(handle, std::move(name));
     routines.push_back(state);
+    if (routines.size() == 1) Engine::Current().routineOwners.Add(this);
     state->Resume();
     return RoutineHandle(state);
 }
@@ -58,6 +61,18 @@ void Component::StopAllRoutines() {
 size_t Component::RunningRoutineCount() const {
     return static_cast<size_t>(
         std::count_if(routines.begin(), routines.end(), [](const auto& s) { return !s->IsDone(); }));
+}
+
+void Component::SetTakesFixedSteps(bool value) {
+    if (fixedStepsPaused == !value) return;
+    fixedStepsPaused = !value;
+    if (value && Engine::Exists()) Engine::Current().Enlist(this);
+}
+
+void Component::SetTakesFrameSteps(bool value) {
+    if (frameStepsPaused == !value) return;
+    frameStepsPaused = !value;
+    if (value && Engine::Exists()) Engine::Current().Enlist(this);
 }
 
 void Component::ResumeRoutines() {

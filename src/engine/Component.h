@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ public:
     // Number of routines that are still running.
     size_t RunningRoutineCount() const;
 
+    // A component whose fixed or frame step has nothing to do for a while (a resting kinematic body, a
+    // note whose stone is hidden) leaves those steps with false and takes them again with true: from the
+    // next such step on, or later in the walk under way when it comes after the component running it.
+    // It starts, takes its other steps and runs its routines as before.
+    void SetTakesFixedSteps(bool value);
+    void SetTakesFrameSteps(bool value);
+
     template <class T>
     T* GetComponent() const;
 
@@ -62,6 +70,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class StepList;
 
     // Active, enabled, and neither it nor its object is waiting to be destroyed.
     bool IsSteppable() const;
@@ -78,6 +87,10 @@ private:
     bool hasNoFixedUpdate = false;
     bool hasNoUpdate = false;
     bool hasNoLateUpdate = false;
+    bool fixedStepsPaused = false;
+    bool frameStepsPaused = false;
+    uint64_t order = 0; // registration order, the order of every phase
+    uint8_t listed = 0; // the phase lists it is in, a bit for each (StepList)
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
 

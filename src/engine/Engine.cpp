@@ -28,7 +28,7 @@ Engine::~Engine() {
         if (!object->Parent()) roots.push_back(object.get());
     DestroyNow(roots, {});
     objects.clear();
-    for (auto* list : PhaseLists()) list->clear();
+    for (auto* list : PhaseLists()) list->Clear();
     Time::Reset();
     Input::Reset();
     current = nullptr;
@@ -69,26 +69,26 @@ void Engine::RunPhase(FramePhase phase) {
         break;
     case FramePhase::FirstFrameSteps:
         // Components that start here may add others; those start in this frame too.
-        for (size_t i = 0; i < unstarted.size(); ++i) {
-            Component* c = unstarted[i];
-            if (c && c->awoken && !c->started && c->IsSteppable()) {
-                c->started = true;
-                unstarted[i] = nullptr;
-                c->Start();
-            }
-        }
+        unstarted.Walk(StepList::Reach::Everything, [](Component* c) {
+            if (c->started || !c->IsSteppable()) return false;
+            // Attached in a build batch still open: it starts once its creation step has run.
+            if (!c->awoken) return true;
+            c->started = true;
+            c->Start();
+            return false;
+        });
         break;
     case FramePhase::FrameSteps:
-        RunSteps(steppers, &Component::Update, &Component::hasNoUpdate);
+        RunSteps(steppers, &Component::Update, &Component::hasNoUpdate, &Component::frameStepsPaused);
         break;
     case FramePhase::Routines:
-        for (size_t i = 0, n = components.size(); i < n; ++i) {
-            Component* c = components[i];
-            if (c && !c->routines.empty()) c->ResumeRoutines();
-        }
+        routineOwners.Walk(StepList::Reach::RegisteredBefore, [](Component* c) {
+            c->ResumeRoutines();
+            return true;
+        });
         break;
     case FramePhase::LateSteps:
-        RunSteps(lateSteppers, &Component::LateUpdate, &Component::hasNoLateUpdate);
+        RunSteps(lateSteppers, &Component::LateUpdate, &Component::hasNoLateUpdate, nullptr);
         break;
     case FramePhase::Draw:
         backend.Draw(*this);
@@ -103,24 +103,33 @@ void Engine::RunFixedSteps() {
     while (Time::fixedTime + Time::fixedDeltaTime <= Time::time) {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedStep = true;
-        RunSteps(fixedSteppers, &Component::FixedUpdate, &Component::hasNoFixedUpdate);
+        RunSteps(fixedSteppers, &Component::FixedUpdate, &Component::hasNoFixedUpdate, &Component::fixedStepsPaused);
         Time::inFixedStep = false;
     }
 }
 
-void Engine::RunSteps(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNoStep) {
+void Engine::RunSteps(StepList& list, void (Component::*step)(), bool Component::*hasNoStep, bool Component::*paused) {
     // Components added by these steps take theirs from the next frame on.
-    for (size_t i = 0, n = list.size(); i < n; ++i) {
-        Component* c = list[i];
-        if (!c || !c->started || !c->IsSteppable()) continue;
+    list.Walk(StepList::Reach::RegisteredBefore, [&](Component* c) {
+        if (!c->IsSteppable() || (paused && c->*paused)) return false;
+        if (!c->started) return true;
         (c->*step)();
-        // The slot still holds c unless c went in the step; a class without the step leaves the list.
-        if (list[i] == c && c->*hasNoStep) list[i] = nullptr;
-    }
+        // A class without the step leaves the list for good; one that paused its steps until it takes
+        // them again.
+        return !(c->*hasNoStep) && !(paused && c->*paused);
+    });
 }
 
-std::array<std::vector<Component*>*, 5> Engine::PhaseLists() {
-    return {&components, &unstarted, &fixedSteppers, &steppers, &lateSteppers};
+std::array<StepList*, 5> Engine::PhaseLists() {
+    return {&unstarted, &fixedSteppers, &steppers, &lateSteppers, &routineOwners};
+}
+
+void Engine::Enlist(Component* c) {
+    if (!c->IsSteppable()) return;
+    if (!c->started) unstarted.Add(c);
+    if (!c->hasNoFixedUpdate && !c->fixedStepsPaused) fixedSteppers.Add(c);
+    if (!c->hasNoUpdate && !c->frameStepsPaused) steppers.Add(c);
+    if (!c->hasNoLateUpdate) lateSteppers.Add(c);
 }
 
 void Engine::RunEndOfFrame() {
@@ -136,15 +145,17 @@ void Engine::RunEndOfFrame() {
         sceneRequested = false;
         ReplaceScene(requestedScene);
     }
-    for (Component* c : components)
-        if (c && !c->routines.empty()) c->ReleaseFinishedRoutines();
-    for (auto* list : PhaseLists()) std::erase(*list, nullptr);
+    routineOwners.Walk(StepList::Reach::Everything, [](Component* c) {
+        c->ReleaseFinishedRoutines();
+        return !c->routines.empty();
+    });
+    for (auto* list : PhaseLists()) list->Compact();
 }
 
 void Engine::LoadSceneImmediately(const std::string& name) {
     SceneManager::BuilderOf(name);
     ReplaceScene(name);
-    for (auto* list : PhaseLists()) std::erase(*list, nullptr);
+    for (auto* list : PhaseLists()) list->Compact();
 }
 
 void Engine::ReplaceScene(const std::string& name) {
@@ -175,7 +186,9 @@ GameObject* Engine::Find(const std::string& name) const {
 void Engine::RegisterObject(std::unique_ptr<GameObject> object) { objects.push_back(std::move(object)); }
 
 void Engine::RegisterComponent(Component* component) {
-    for (auto* list : PhaseLists()) list->push_back(component);
+    component->order = StepList::NextOrder();
+    // One attached to an inactive object joins at its activation.
+    Enlist(component);
     if (buildDepth > 0) {
         component->pendingBuild = true;
         pendingBuild.push_back(component);
@@ -198,17 +211,20 @@ void Engine::RequestDestroy(Component* component) {
 void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loneComponents) {
     // Everything that goes: the roots and all their descendants, parents first.
     std::vector<GameObject*> doomed;
-    std::unordered_set<const GameObject*> seen;
     for (GameObject* root : roots) {
-        for (const GameObject* object : root->HierarchyDepthFirst(true)) {
-            if (seen.insert(object).second) doomed.push_back(const_cast<GameObject*>(object));
+        if (root->doomed) continue; // under another root
+        for (const GameObject* node : root->HierarchyDepthFirst(true)) {
+            auto* object = const_cast<GameObject*>(node);
+            if (object->doomed) continue;
+            object->doomed = true;
+            doomed.push_back(object);
         }
     }
     std::vector<Component*> doomedComponents;
     for (GameObject* object : doomed)
         for (const auto& c : object->components) doomedComponents.push_back(c.get());
     for (Component* c : loneComponents)
-        if (!seen.count(c->owner)) doomedComponents.push_back(c);
+        if (!c->owner->doomed) doomedComponents.push_back(c);
 
     for (Component* c : doomedComponents) {
         c->destroyRequested = true;
@@ -221,14 +237,12 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     for (Component* c : doomedComponents)
         if (c->awoken) c->OnDestroy();
 
-    const std::unordered_set<Component*> gone(doomedComponents.begin(), doomedComponents.end());
-    for (auto* list : PhaseLists())
-        for (Component*& c : *list)
-            if (c && gone.count(c)) c = nullptr;
-    std::erase_if(pendingBuild, [&gone](Component* c) { return gone.count(c) > 0; });
+    for (Component* c : doomedComponents)
+        for (auto* list : PhaseLists()) list->Remove(c);
+    std::erase_if(pendingBuild, [](const Component* c) { return c->destroyRequested; });
     // Lone components leave their objects; whole objects leave the scene.
     for (Component* c : loneComponents) {
-        if (seen.count(c->owner)) continue;
+        if (c->owner->doomed) continue;
         auto& list = c->owner->components;
         std::erase_if(list, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
@@ -241,7 +255,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     for (GameObject* root : roots)
         if (root->transform) rootTransforms.push_back(root->transform);
     Transform::DetachFromParents(rootTransforms);
-    std::erase_if(objects, [&seen](const std::unique_ptr<GameObject>& o) { return seen.count(o.get()) > 0; });
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->doomed; });
 }
 
 Engine::BuildBatch::BuildBatch() { ++Engine::Current().buildDepth; }

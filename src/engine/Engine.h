@@ -3,6 +3,7 @@
 #include "engine/Backend.h"
 #include "engine/FramePhase.h"
 #include "engine/GameObject.h"
+#include "engine/StepList.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,10 +85,14 @@ private:
 
     void RunPhase(FramePhase phase);
     void RunFixedSteps();
-    // Runs step on every started, steppable component of list, in order.
-    void RunSteps(std::vector<Component*>& list, void (Component::*step)(), bool Component::*hasNoStep);
+    // Runs step on every started, steppable component of list, in order; those that are no longer
+    // steppable, whose class has no such step, or that paused it (when the step can be paused) leave it.
+    void RunSteps(StepList& list, void (Component::*step)(), bool Component::*hasNoStep, bool Component::*paused);
     // Every list of components the phases walk.
-    std::array<std::vector<Component*>*, 5> PhaseLists();
+    std::array<StepList*, 5> PhaseLists();
+    // Puts c back into the lists of the steps it may need, once it may have become steppable (activated,
+    // enabled, taking fixed steps again).
+    void Enlist(Component* c);
     void RunEndOfFrame();
     void RegisterObject(std::unique_ptr<GameObject> object);
     void RegisterComponent(Component* component);
@@ -105,13 +110,15 @@ private:
     Backend& backend;
     float frameRealDelta = 0.0f;
     std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<Component*> components; // registration order; nullptr once removed
-    // The same in the same order, less what no longer needs the phase: components that have started, and
-    // those whose class has no such step. Kept as the phases run; nullptr once removed.
-    std::vector<Component*> unstarted;
-    std::vector<Component*> fixedSteppers;
-    std::vector<Component*> steppers;
-    std::vector<Component*> lateSteppers;
+    // The components each phase walks, in registration order: every steppable component that has not
+    // started, or that has a fixed, frame or late step (and takes it now), and every component
+    // with routines. A component joins when it is registered or becomes steppable (activation, enabling)
+    // and leaves when a walk finds it not steppable, started or without the step, or when it goes.
+    StepList unstarted{1};
+    StepList fixedSteppers{2};
+    StepList steppers{4};
+    StepList lateSteppers{8};
+    StepList routineOwners{16};
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
     std::vector<Component*> pendingBuild;

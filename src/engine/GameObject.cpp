@@ -61,9 +61,11 @@ void GameObject::PropagateActivation(bool nowActive) {
         const auto& children = object->transform->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
     }
+    Engine& engine = Engine::Current();
     for (GameObject* object : affected) {
         for (size_t i = 0; i < object->components.size(); ++i) {
             Component* c = object->components[i].get();
+            if (nowActive) engine.Enlist(c);
             if (c->destroyRequested || c->pendingBuild) continue;
             if (nowActive) {
                 if (!c->awoken) {

@@ -93,6 +93,7 @@ private:
     bool activeInHierarchy = true;
     bool keptAcrossLoads = false;
     bool destroyRequested = false;
+    bool doomed = false; // going in the engine's destruction pass under way
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;
 };

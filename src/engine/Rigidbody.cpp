@@ -7,10 +7,22 @@
 
 namespace engine {
 
+void Rigidbody::SetKinematic(bool value) {
+    isKinematic = value;
+    if (!isKinematic) SetTakesFixedSteps(true);
+}
+
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     switch (mode) {
-    case ForceMode::Force: pendingAcceleration += force / mass; break;
-    case ForceMode::Acceleration: pendingAcceleration += force; break;
+    // The next fixed step takes the force, or drops it while kinematic.
+    case ForceMode::Force:
+        pendingAcceleration += force / mass;
+        SetTakesFixedSteps(true);
+        break;
+    case ForceMode::Acceleration:
+        pendingAcceleration += force;
+        SetTakesFixedSteps(true);
+        break;
     case ForceMode::Impulse: velocity += force / mass; break;
     case ForceMode::VelocityChange: velocity += force; break;
     }
@@ -19,7 +31,10 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 void Rigidbody::FixedUpdate() {
     const Vector3 acceleration = pendingAcceleration;
     pendingAcceleration = Vector3::Zero();
-    if (isKinematic) return;
+    if (isKinematic) {
+        SetTakesFixedSteps(false);
+        return;
+    }
     const float dt = Time::FixedDeltaTime();
     velocity += (acceleration + constantForce / mass + (useGravity ? Physics::Gravity() : Vector3::Zero())) * dt;
     Transform* transform = GetTransform();

@@ -8,11 +8,11 @@ namespace engine {
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // A simple rigid body: integrated in the fixed steps (scaled time), no collisions. Kinematic bodies are
-// moved only by their transform.
+// moved only by their transform; one with no force waiting takes no fixed steps.
 class Rigidbody : public Component {
 public:
     bool IsKinematic() const { return isKinematic; }
-    void SetKinematic(bool value) { isKinematic = value; }
+    void SetKinematic(bool value);
     bool UseGravity() const { return useGravity; }
     void SetUseGravity(bool value) { useGravity = value; }
     float Mass() const { return mass; }

@@ -1,11 +1,17 @@
 #include "support/EngineFixture.h"
 
+#include "engine/AudioDecoder.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/ResourceError.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -91,4 +97,66 @@ TEST_F(AudioTest, MissingClipIsATypedErrorNamingThePath) {
         EXPECT_EQ(error.Path(), "Tracks/NoSuchSong_wav");
         EXPECT_NE(std::string(error.what()).find("Tracks/NoSuchSong_wav"), std::string::npos);
     }
+}
+
+namespace {
+
+// A 16-bit PCM WAV file of frames stereo frames at 8 kHz, a ramp, written to a temporary path.
+std::filesystem::path WriteWav(const std::string& name, int frames) {
+    const auto path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".wav");
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+    auto u16 = [&out](uint16_t v) { out.put(static_cast<char>(v & 0xFF)); out.put(static_cast<char>(v >> 8)); };
+    const uint32_t bytes = static_cast<uint32_t>(frames) * 4;
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(8000);
+    u32(8000 * 4);
+    u16(4);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (int i = 0; i < frames; ++i) {
+        u16(static_cast<uint16_t>(i * 7));
+        u16(static_cast<uint16_t>(-i * 7));
+    }
+    return path;
+}
+
+} // namespace
+
+// Where nothing plays the samples, a clip loads from its file's header: the same format and length as the
+// decoded clip, and the same samples once read; a file that is gone by then gives no samples and no crash,
+// and a file that is no audio fails at once, naming the file.
+TEST(AudioDecoderTest, AClipLoadedFromItsHeaderMatchesTheDecodedOne) {
+    const auto file = WriteWav("orbeat-header", 12000);
+    auto decoded = AudioClip::Pending("decoded");
+    AudioDecoder::DecodeInto(file, *decoded);
+    auto header = AudioClip::Pending("header");
+    AudioDecoder::ReadHeaderInto(file, *header);
+    ASSERT_EQ(header->LoadState(), AudioLoadState::Loaded);
+    EXPECT_EQ(header->Channels(), 2);
+    EXPECT_EQ(header->Frequency(), 8000);
+    EXPECT_EQ(header->Samples(), 12000);
+    EXPECT_DOUBLE_EQ(header->Length(), 1.5);
+    EXPECT_EQ(header->Samples(), decoded->Samples());
+    EXPECT_EQ(header->Data(), decoded->Data());
+    EXPECT_EQ(header->Samples(), 12000) << "reading the samples keeps the length";
+
+    auto early = AudioClip::Pending("early");
+    AudioDecoder::ReadHeaderInto(file, *early);
+    std::filesystem::remove(file);
+    EXPECT_TRUE(early->Data().empty());
+
+    const auto junk = std::filesystem::temp_directory_path() / ("orbeat-junk-" + std::to_string(::getpid()) + ".ogg");
+    std::ofstream(junk) << "not a song";
+    auto failed = AudioClip::Pending("junk");
+    AudioDecoder::ReadHeaderInto(junk, *failed);
+    EXPECT_EQ(failed->LoadState(), AudioLoadState::Failed);
+    EXPECT_NE(failed->Error().find(junk.string()), std::string::npos);
+    std::filesystem::remove(junk);
 }

@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,4 +217,84 @@ TEST_F(LifecycleTest, StepsKeepTheirOrderWhileClassesWithoutThemDropOut) {
     Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update", "a.LateUpdate",
                                                  "c.LateUpdate"}));
+}
+
+namespace {
+
+// In its frame step of an armed frame, does act to its target once.
+class Switcher : public Component {
+public:
+    std::function<void()> act;
+
+protected:
+    void Update() override {
+        if (!act) return;
+        std::function<void()> once = std::move(act);
+        act = nullptr;
+        once();
+    }
+};
+
+} // namespace
+
+// What happens to another object in the middle of the frame steps counts for the rest of that walk: an
+// object activated after the one that acts steps in the same frame and one before it from the next frame;
+// deactivated, disabled, destroyed, paused or moved under an inactive parent, it steps no more once the
+// walk comes to it.
+TEST_F(LifecycleTest, ChangesDuringTheFrameStepsCountFromThePlaceOfTheWalk) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* target, GameObject* hidden)> setUp;
+        std::function<void(GameObject* target, GameObject* hidden)> act;
+        bool stepsWhenAfter;  // in the frame of the change, target after the one that acts
+        bool stepsWhenBefore; // the same, target before it
+        bool stepsNextFrame;
+    };
+    auto recorder = [](GameObject* o) { return o->GetComponent<Recorder>(); };
+    const Case cases[] = {
+        {"activated", [](GameObject* t, GameObject*) { t->SetActive(false); },
+         [](GameObject* t, GameObject*) { t->SetActive(true); }, true, false, true},
+        {"deactivated", nullptr, [](GameObject* t, GameObject*) { t->SetActive(false); }, false, true, false},
+        {"enabled", [&](GameObject* t, GameObject*) { recorder(t)->SetEnabled(false); },
+         [&](GameObject* t, GameObject*) { recorder(t)->SetEnabled(true); }, true, false, true},
+        {"disabled", nullptr, [&](GameObject* t, GameObject*) { recorder(t)->SetEnabled(false); }, false, true, false},
+        {"destroyed", nullptr, [](GameObject* t, GameObject*) { Destroy(t); }, false, true, false},
+        {"paused", nullptr, [&](GameObject* t, GameObject*) { recorder(t)->SetTakesFrameSteps(false); }, false, true,
+         false},
+        {"resumed", [&](GameObject* t, GameObject*) { recorder(t)->SetTakesFrameSteps(false); },
+         [&](GameObject* t, GameObject*) { recorder(t)->SetTakesFrameSteps(true); }, true, false, true},
+        {"moved under an inactive parent", nullptr,
+         [](GameObject* t, GameObject* h) { t->GetTransform()->SetParent(h->GetTransform(), true); }, false, true,
+         false},
+        {"moved out from under an inactive parent",
+         [](GameObject* t, GameObject* h) { t->GetTransform()->SetParent(h->GetTransform(), true); },
+         [](GameObject* t, GameObject*) { t->GetTransform()->SetParent(nullptr, true); }, true, false, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool after : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (after ? ", after" : ", before"));
+            GameObject* hidden = GameObject::Create("hidden");
+            hidden->SetActive(false);
+            GameObject* before = GameObject::Create("before");
+            before->AddComponent<Recorder>()->tag = "before";
+            auto* switcher = GameObject::Create("switcher")->AddComponent<Switcher>();
+            GameObject* later = GameObject::Create("after");
+            later->AddComponent<Recorder>()->tag = "after";
+            GameObject* target = after ? later : before;
+            const std::string step = std::string(after ? "after" : "before") + ".Update";
+            const std::vector<Ref<GameObject>> everything{hidden, before, switcher->GetGameObject(), later};
+            Frames(1);
+            if (c.setUp) c.setUp(target, hidden);
+            Frames(1);
+            switcher->act = [&c, target, hidden] { c.act(target, hidden); };
+            journal.clear();
+            Frames(1);
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), step), (after ? c.stepsWhenAfter : c.stepsWhenBefore) ? 1 : 0);
+            journal.clear();
+            Frames(1);
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), step), c.stepsNextFrame ? 1 : 0);
+            for (const Ref<GameObject>& o : everything) Destroy(o.Get());
+            Frames(1);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "engine/Rigidbody.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -30,4 +31,27 @@ TEST_F(PhysicsTest, KinematicBodyAndStoppedTimeStayPut) {
     Time::SetTimeScale(0.0f);
     Frames(30);
     EXPECT_TRUE(body->GetTransform()->Position() == Vector3::Zero());
+}
+
+// A kinematic body at rest takes no fixed steps, yet behaves as if it did: a force given while kinematic
+// is dropped at the next fixed step, and a body made dynamic again falls from the next fixed step on.
+TEST_F(PhysicsTest, RestingKinematicBodyWakesWhenMadeDynamic) {
+    backend.SetFrameTime(0.02f);
+    Physics::SetGravity({0.0f, -10.0f, 0.0f});
+    Rigidbody* body = GameObject::Create("body")->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    Frames(10);
+    body->AddForce({0.0f, 100.0f, 0.0f}, ForceMode::Acceleration);
+    Frames(1); // the fixed step drops the force of a kinematic body
+    body->SetKinematic(false);
+    body->SetUseGravity(false);
+    Frames(5);
+    EXPECT_TRUE(body->Velocity() == Vector3::Zero());
+    body->SetKinematic(true);
+    Frames(10);
+    body->SetUseGravity(true);
+    body->SetKinematic(false);
+    Frames(1);
+    EXPECT_NEAR(body->Velocity().y, -10.0f * 0.02f, 1e-5f);
+    Physics::SetGravity({0.0f, -9.81f, 0.0f});
 }

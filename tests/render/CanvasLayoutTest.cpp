@@ -160,6 +160,35 @@ TEST_F(CanvasTest, TopmostTargetFollowsSortingOrderThenHierarchy) {
     EXPECT_EQ(CanvasOrder::TopmostTargetAt({5, 5}), nullptr);
 }
 
+// The canvases hit-tested are kept as they are made, activated, deactivated and destroyed; a canvas inside
+// another one is part of the outer one.
+TEST_F(CanvasTest, HitTestingFollowsCanvasesAsTheyComeAndGo) {
+    const Vector2 centre{640, 360};
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    GameObject* late = MakeCanvas(3);
+    late->GetTransform()->SetParent(holder->GetTransform(), false);
+    GameObject* latePanel = MakePanel(late, {0, 0}, {400, 400});
+    GameObject* base = MakeCanvas(0);
+    GameObject* basePanel = MakePanel(base, {0, 0}, {400, 400});
+    EXPECT_EQ(CanvasOrder::TopmostTargetAt(centre), basePanel);
+    holder->SetActive(true); // a canvas made under an inactive parent counts from its activation
+    EXPECT_EQ(CanvasOrder::TopmostTargetAt(centre), latePanel);
+    late->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(CanvasOrder::TopmostTargetAt(centre), basePanel);
+    late->GetComponent<Canvas>()->SetEnabled(true);
+    // Inside the base canvas, the late one draws with it, over its earlier children, whatever its order.
+    late->GetTransform()->SetParent(base->GetTransform(), false);
+    late->GetComponent<Canvas>()->SetSortingOrder(-10);
+    EXPECT_EQ(CanvasOrder::TopmostTargetAt(centre), latePanel);
+    Destroy(late);
+    Frames(1);
+    EXPECT_EQ(CanvasOrder::TopmostTargetAt(centre), basePanel);
+    Destroy(base);
+    Frames(1);
+    EXPECT_EQ(CanvasOrder::TopmostTargetAt(centre), nullptr);
+}
+
 class ButtonTest : public CanvasTest {
 protected:
     GameObject* canvas = MakeCanvas();
@@ -209,6 +238,21 @@ TEST_F(ButtonTest, TouchesAndReturnOnTheSelectedButtonClick) {
     Input::SetSelectedElement(buttonObject);
     Frames(2);
     EXPECT_EQ(clicks, 2);
+}
+
+// The hover follows the pointer as it moves over the button and away.
+TEST_F(ButtonTest, HoverFollowsThePointer) {
+    auto& script = backend.Script();
+    script.PointerAtFrame(2, false, {640, 360});
+    script.PointerAtFrame(4, false, {50, 50});
+    script.PointerAtFrame(6, false, {650, 370});
+    Frames(3);
+    EXPECT_TRUE(button->IsHovered());
+    Frames(2);
+    EXPECT_FALSE(button->IsHovered());
+    Frames(2);
+    EXPECT_TRUE(button->IsHovered());
+    EXPECT_EQ(buttonObject->GetComponent<Image>()->Tint(), button->HighlightedColor());
 }
 
 TEST_F(ButtonTest, CoveredOrDisabledButtonDoesNotClick) {

@@ -27,7 +27,7 @@ std::unique_ptr<AudioVoice> HeadlessAudioDevice::CreateVoice() { return std::mak
 std::shared_ptr<AudioClip> HeadlessAudioDevice::LoadClip(const std::filesystem::path& file, const std::string& name) {
     auto clip = AudioClip::Pending(name);
     if (loadDelayFrames <= 0) {
-        AudioDecoder::DecodeInto(file, *clip);
+        AudioDecoder::ReadHeaderInto(file, *clip);
     } else {
         pendingLoads.push_back({file, clip, loadDelayFrames});
     }
@@ -38,7 +38,7 @@ void HeadlessAudioDevice::Advance(double realSeconds) {
     now += realSeconds;
     for (HeadlessVoice* voice : voices) voice->Advance(realSeconds, now);
     for (PendingLoad& load : pendingLoads)
-        if (--load.framesLeft <= 0) AudioDecoder::DecodeInto(load.file, *load.clip);
+        if (--load.framesLeft <= 0) AudioDecoder::ReadHeaderInto(load.file, *load.clip);
     std::erase_if(pendingLoads, [](const PendingLoad& load) { return load.framesLeft <= 0; });
 }
 

@@ -17,8 +17,8 @@ struct OneShotRecord {
 };
 
 // The virtual sound card: voices advance when the headless backend begins a frame, and what they report is
-// heard at once (no output latency); clips decode at once,
-// or after a set number of frames to stand for slow loading.
+// heard at once (no output latency); clips load at once, or after a set number of frames to stand for slow
+// loading, from their files' headers (the samples, which nothing here plays, are decoded only if read).
 class HeadlessAudioDevice : public AudioDevice {
 public:
     std::unique_ptr<AudioVoice> CreateVoice() override;
