@@ -64,17 +64,33 @@ constexpr Color gold{0.98f, 0.78f, 0.2f};
 
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// How finely a figure's round parts are cut: the segment counts of the figure seen close, scaled.
+struct Detail {
+    float factor;
+    const char* suffix; // of the meshes' names
+    // A sphere's, cylinder's, cone's, capsule's or ring's segments; never fewer than four (or than given).
+    int operator()(int segments) const {
+        return std::max(std::min(segments, 4), static_cast<int>(std::lround(static_cast<float>(segments) * factor)));
+    }
+    // A rounded box's segments per rounded edge, at least one.
+    int Round(int segments) const { return std::max(1, static_cast<int>(std::lround(static_cast<float>(segments) * factor))); }
+};
+// The figure in the play and wherever it is seen close; on the world map, where it stands a few
+// dozen pixels tall, half the segments look the same.
+constexpr Detail closeDetail{1.0f, ""};
+constexpr Detail farDetail{0.5f, "Far"};
+
 // Head node at the neck: the face looks along +z.
-std::shared_ptr<engine::Mesh> HeadMesh(const Look& look) {
+std::shared_ptr<engine::Mesh> HeadMesh(const Look& look, const Detail& d) {
     MeshBuilder mesh;
     const Vector3 centre{0.0f, 0.17f, 0.0f};
-    mesh.SetColor(look.skin).SetPlacement(ModelParts::At({0.0f, 0.02f, 0.0f})).AddCylinder(0.05f, 0.06f, 10);
-    mesh.SetPlacement(ModelParts::At(centre)).AddSphere(0.2f, 20, 14);
+    mesh.SetColor(look.skin).SetPlacement(ModelParts::At({0.0f, 0.02f, 0.0f})).AddCylinder(0.05f, 0.06f, d(10));
+    mesh.SetPlacement(ModelParts::At(centre)).AddSphere(0.2f, d(20), d(14));
     for (float side : {-1.0f, 1.0f}) {
         mesh.SetColor(eyeColor).SetPlacement(ModelParts::At({side * 0.075f, 0.165f, 0.18f}, {}, {1.0f, 1.35f, 0.7f}));
-        mesh.AddSphere(0.027f, 10, 8);
+        mesh.AddSphere(0.027f, d(10), d(8));
         mesh.SetColor(cheekColor).SetPlacement(ModelParts::At({side * 0.12f, 0.11f, 0.15f}, {}, {1.0f, 0.6f, 0.5f}));
-        mesh.AddSphere(0.03f, 8, 6);
+        mesh.AddSphere(0.03f, d(8), d(6));
     }
     mesh.SetColor(Darker(look.skin, 0.55f)).SetPlacement(ModelParts::At({0.0f, 0.085f, 0.19f}));
     mesh.AddBox({0.05f, 0.014f, 0.02f});
@@ -84,109 +100,109 @@ std::shared_ptr<engine::Mesh> HeadMesh(const Look& look) {
     mesh.SetColor(look.hair);
     if (look.style == HairStyle::Cap) mesh.SetPlacement(ModelParts::At({0.0f, 0.19f, -0.03f}, {}, {1.03f, 0.96f, 1.0f}));
     else mesh.SetPlacement(ModelParts::At({0.0f, 0.23f, -0.025f}, {}, {1.04f, 0.96f, 1.02f}));
-    mesh.AddSphere(0.205f, 20, 14);
+    mesh.AddSphere(0.205f, d(20), d(14));
     switch (look.style) {
     case HairStyle::Ponytail:
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.12f, -0.1f}, {}, {1.0f, 1.0f, 0.75f})).AddSphere(0.2f, 16, 12);
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.3f, -0.22f})).AddSphere(0.075f, 12, 8);
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.14f, -0.29f}, {-25.0f, 0.0f, 0.0f})).AddCapsule(0.065f, 0.3f, 12);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.12f, -0.1f}, {}, {1.0f, 1.0f, 0.75f})).AddSphere(0.2f, d(16), d(12));
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.3f, -0.22f})).AddSphere(0.075f, d(12), d(8));
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.14f, -0.29f}, {-25.0f, 0.0f, 0.0f})).AddCapsule(0.065f, 0.3f, d(12));
         mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.28f, -0.25f}, {-60.0f, 0.0f, 0.0f}));
-        mesh.AddTorus(0.05f, 0.018f, 14, 6);
+        mesh.AddTorus(0.05f, 0.018f, d(14), d(6));
         break;
     case HairStyle::TopHat: {
         const Color hat{0.1f, 0.1f, 0.12f};
         mesh.SetColor(hat).SetPlacement(ModelParts::At({0.0f, 0.34f, -0.01f}, {-8.0f, 0.0f, 0.0f}));
-        mesh.AddCylinder(0.25f, 0.025f, 20);
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.46f, -0.03f}, {-8.0f, 0.0f, 0.0f})).AddCylinder(0.145f, 0.22f, 18);
+        mesh.AddCylinder(0.25f, 0.025f, d(20));
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.46f, -0.03f}, {-8.0f, 0.0f, 0.0f})).AddCylinder(0.145f, 0.22f, d(18));
         mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.38f, -0.02f}, {-8.0f, 0.0f, 0.0f}));
-        mesh.AddCylinder(0.149f, 0.045f, 18);
+        mesh.AddCylinder(0.149f, 0.045f, d(18));
         // A curled moustache.
         mesh.SetColor(look.hair);
         for (float side : {-1.0f, 1.0f})
             mesh.SetPlacement(ModelParts::At({side * 0.035f, 0.11f, 0.19f}, {0.0f, 0.0f, side * 20.0f}, {1.6f, 0.6f, 0.6f}))
-                .AddSphere(0.022f, 8, 6);
+                .AddSphere(0.022f, d(8), d(6));
         break;
     }
     case HairStyle::Pigtails:
         for (float side : {-1.0f, 1.0f}) {
-            mesh.SetColor(look.hair).SetPlacement(ModelParts::At({side * 0.22f, 0.2f, -0.05f})).AddSphere(0.075f, 12, 8);
+            mesh.SetColor(look.hair).SetPlacement(ModelParts::At({side * 0.22f, 0.2f, -0.05f})).AddSphere(0.075f, d(12), d(8));
             mesh.SetPlacement(ModelParts::At({side * 0.27f, 0.06f, -0.06f}, {0.0f, 0.0f, side * 12.0f}));
-            mesh.AddCapsule(0.065f, 0.24f, 12);
+            mesh.AddCapsule(0.065f, 0.24f, d(12));
             mesh.SetColor(look.accent).SetPlacement(ModelParts::At({side * 0.24f, 0.17f, -0.05f}, {0.0f, 0.0f, 90.0f}));
-            mesh.AddCone(0.05f, 0.1f, 8);
+            mesh.AddCone(0.05f, 0.1f, d(8));
         }
         break;
     case HairStyle::Cap:
         mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.25f, -0.015f}, {}, {1.04f, 0.86f, 1.06f}));
-        mesh.AddSphere(0.215f, 18, 10);
+        mesh.AddSphere(0.215f, d(18), d(10));
         // Worn backwards: the brim points over the neck.
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.25f, -0.27f}, {-10.0f, 0.0f, 0.0f})).AddRoundedBox({0.24f, 0.025f, 0.17f}, 0.01f, 2);
-        mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.43f, -0.015f})).AddSphere(0.025f, 8, 6);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.25f, -0.27f}, {-10.0f, 0.0f, 0.0f})).AddRoundedBox({0.24f, 0.025f, 0.17f}, 0.01f, d.Round(2));
+        mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.43f, -0.015f})).AddSphere(0.025f, d(8), d(6));
         break;
     }
-    return mesh.Build(std::string(look.name) + "Head");
+    return mesh.Build(std::string(look.name) + "Head" + d.suffix);
 }
 
 // Torso node at the hips: the body up to the neck, with the skirt or the trousers' seat.
-std::shared_ptr<engine::Mesh> TorsoMesh(const Look& look) {
+std::shared_ptr<engine::Mesh> TorsoMesh(const Look& look, const Detail& d) {
     MeshBuilder mesh;
     mesh.SetColor(look.top);
     if (look.skirt) {
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.22f, 0.0f})).AddRoundedBox({0.26f, 0.22f, 0.17f}, 0.06f, 2);
-        mesh.SetColor(look.bottom).SetPlacement(ModelParts::At({0.0f, 0.06f, 0.0f})).AddCone(0.22f, 0.26f, 18);
-        mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.325f, 0.02f}, {}, {1.0f, 0.3f, 1.0f})).AddSphere(0.1f, 12, 6);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.22f, 0.0f})).AddRoundedBox({0.26f, 0.22f, 0.17f}, 0.06f, d.Round(2));
+        mesh.SetColor(look.bottom).SetPlacement(ModelParts::At({0.0f, 0.06f, 0.0f})).AddCone(0.22f, 0.26f, d(18));
+        mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.325f, 0.02f}, {}, {1.0f, 0.3f, 1.0f})).AddSphere(0.1f, d(12), d(6));
     } else {
         const float width = look.style == HairStyle::Cap ? 0.34f : 0.29f; // the hoodie is worn loose
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.17f, 0.0f})).AddRoundedBox({width, 0.32f, 0.2f}, 0.07f, 2);
-        mesh.SetColor(look.bottom).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f})).AddRoundedBox({0.27f, 0.09f, 0.18f}, 0.04f, 2);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.17f, 0.0f})).AddRoundedBox({width, 0.32f, 0.2f}, 0.07f, d.Round(2));
+        mesh.SetColor(look.bottom).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f})).AddRoundedBox({0.27f, 0.09f, 0.18f}, 0.04f, d.Round(2));
     }
     switch (look.style) {
     case HairStyle::TopHat:
         mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, 0.22f, 0.09f})).AddBox({0.08f, 0.2f, 0.03f});
         mesh.SetColor(look.accent);
         for (float side : {-1.0f, 1.0f})
-            mesh.SetPlacement(ModelParts::At({side * 0.03f, 0.3f, 0.11f}, {0.0f, 0.0f, 90.0f})).AddCone(0.03f, 0.06f, 8);
-        mesh.SetColor(gold).SetPlacement(ModelParts::At({0.0f, 0.14f, 0.105f})).AddSphere(0.014f, 6, 4);
+            mesh.SetPlacement(ModelParts::At({side * 0.03f, 0.3f, 0.11f}, {0.0f, 0.0f, 90.0f})).AddCone(0.03f, 0.06f, d(8));
+        mesh.SetColor(gold).SetPlacement(ModelParts::At({0.0f, 0.14f, 0.105f})).AddSphere(0.014f, d(6), d(4));
         break;
     case HairStyle::Cap:
         // The hood lies on the back; a gold chain hangs in front.
-        mesh.SetPlacement(ModelParts::At({0.0f, 0.31f, -0.11f}, {}, {1.3f, 0.8f, 0.8f})).AddSphere(0.1f, 12, 8);
-        mesh.SetColor(gold).SetPlacement(ModelParts::At({0.0f, 0.27f, 0.06f}, {65.0f, 0.0f, 0.0f})).AddTorus(0.09f, 0.012f, 20, 6);
+        mesh.SetPlacement(ModelParts::At({0.0f, 0.31f, -0.11f}, {}, {1.3f, 0.8f, 0.8f})).AddSphere(0.1f, d(12), d(8));
+        mesh.SetColor(gold).SetPlacement(ModelParts::At({0.0f, 0.27f, 0.06f}, {65.0f, 0.0f, 0.0f})).AddTorus(0.09f, 0.012f, d(20), d(6));
         mesh.SetColor(Darker(look.top, 0.7f)).SetPlacement(ModelParts::At({0.0f, 0.09f, 0.1f})).AddBox({0.16f, 0.07f, 0.02f});
         break;
     case HairStyle::Ponytail:
-        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.13f, 0.0f})).AddCylinder(0.135f, 0.03f, 16);
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.13f, 0.0f})).AddCylinder(0.135f, 0.03f, d(16));
         break;
     case HairStyle::Pigtails:
-        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.3f, 0.09f}, {0.0f, 0.0f, 90.0f})).AddCone(0.035f, 0.08f, 8);
+        mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, 0.3f, 0.09f}, {0.0f, 0.0f, 90.0f})).AddCone(0.035f, 0.08f, d(8));
         break;
     }
-    return mesh.Build(std::string(look.name) + "Torso");
+    return mesh.Build(std::string(look.name) + "Torso" + d.suffix);
 }
 
 // Arm node at the shoulder, hanging along −y: sleeve, forearm, hand.
-std::shared_ptr<engine::Mesh> ArmMesh(const Look& look) {
+std::shared_ptr<engine::Mesh> ArmMesh(const Look& look, const Detail& d) {
     MeshBuilder mesh;
     const bool longSleeve = !look.skirt;
     mesh.SetColor(look.top).SetPlacement(ModelParts::At({0.0f, -0.07f, 0.0f}));
-    mesh.AddCapsule(0.055f, longSleeve ? 0.22f : 0.14f, 12);
-    mesh.SetColor(look.skin).SetPlacement(ModelParts::At({0.0f, -0.17f, 0.0f})).AddCapsule(0.038f, 0.14f, 10);
-    mesh.SetPlacement(ModelParts::At({0.0f, -0.25f, 0.0f})).AddSphere(0.048f, 10, 8);
-    return mesh.Build(std::string(look.name) + "Arm");
+    mesh.AddCapsule(0.055f, longSleeve ? 0.22f : 0.14f, d(12));
+    mesh.SetColor(look.skin).SetPlacement(ModelParts::At({0.0f, -0.17f, 0.0f})).AddCapsule(0.038f, 0.14f, d(10));
+    mesh.SetPlacement(ModelParts::At({0.0f, -0.25f, 0.0f})).AddSphere(0.048f, d(10), d(8));
+    return mesh.Build(std::string(look.name) + "Arm" + d.suffix);
 }
 
 // Leg node at the hip joint, along −y to the sole at −0.34.
-std::shared_ptr<engine::Mesh> LegMesh(const Look& look) {
+std::shared_ptr<engine::Mesh> LegMesh(const Look& look, const Detail& d) {
     MeshBuilder mesh;
     const float width = look.style == HairStyle::Cap ? 0.075f : 0.058f; // baggy jeans
     mesh.SetColor(look.skirt ? look.skin : look.bottom).SetPlacement(ModelParts::At({0.0f, -0.14f, 0.0f}));
-    mesh.AddCapsule(look.skirt ? 0.045f : width, 0.3f, 12);
-    if (look.skirt) mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, -0.25f, 0.0f})).AddCylinder(0.05f, 0.06f, 10);
+    mesh.AddCapsule(look.skirt ? 0.045f : width, 0.3f, d(12));
+    if (look.skirt) mesh.SetColor(white).SetPlacement(ModelParts::At({0.0f, -0.25f, 0.0f})).AddCylinder(0.05f, 0.06f, d(10));
     mesh.SetColor(look.shoes).SetPlacement(ModelParts::At({0.0f, -0.305f, 0.025f}));
-    mesh.AddRoundedBox({0.11f, 0.07f, 0.17f}, 0.03f, 2);
+    mesh.AddRoundedBox({0.11f, 0.07f, 0.17f}, 0.03f, d.Round(2));
     if (look.style == HairStyle::Cap)
         mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, -0.32f, 0.025f})).AddBox({0.115f, 0.02f, 0.175f});
-    return mesh.Build(std::string(look.name) + "Leg");
+    return mesh.Build(std::string(look.name) + "Leg" + d.suffix);
 }
 
 float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
@@ -311,7 +327,7 @@ void AddMotions(TriggerMotionController& controller) {
     controller.MapTrigger(sv::danceJustEndTrigger, "DanceJustEnd");
 }
 
-engine::GameObject* BuildCharacter(const Look& look) {
+engine::GameObject* BuildCharacter(const Look& look, const Detail& detail) {
     engine::GameObject* root = engine::GameObject::Create(look.name);
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->SetKinematic(true);
@@ -319,12 +335,12 @@ engine::GameObject* BuildCharacter(const Look& look) {
     const auto material = ModelParts::VertexColorMaterial(look.name);
 
     engine::GameObject* hipsNode = ModelParts::Node("Hips", root, {0.0f, 0.34f, 0.0f});
-    engine::GameObject* torsoNode = ModelParts::Node("Torso", hipsNode, Vector3::Zero(), TorsoMesh(look), material);
-    engine::GameObject* headNode = ModelParts::Node("Head", torsoNode, {0.0f, 0.33f, 0.0f}, HeadMesh(look), material);
-    const auto arm = ArmMesh(look);
+    engine::GameObject* torsoNode = ModelParts::Node("Torso", hipsNode, Vector3::Zero(), TorsoMesh(look, detail), material);
+    engine::GameObject* headNode = ModelParts::Node("Head", torsoNode, {0.0f, 0.33f, 0.0f}, HeadMesh(look, detail), material);
+    const auto arm = ArmMesh(look, detail);
     engine::GameObject* armLNode = ModelParts::Node("ArmL", torsoNode, {-0.19f, 0.28f, 0.0f}, arm, material);
     engine::GameObject* armRNode = ModelParts::Node("ArmR", torsoNode, {0.19f, 0.28f, 0.0f}, arm, material);
-    const auto leg = LegMesh(look);
+    const auto leg = LegMesh(look, detail);
     engine::GameObject* legLNode = ModelParts::Node("LegL", hipsNode, {-0.08f, 0.0f, 0.0f}, leg, material);
     engine::GameObject* legRNode = ModelParts::Node("LegR", hipsNode, {0.08f, 0.0f, 0.0f}, leg, material);
 
@@ -360,9 +376,16 @@ engine::AnimationClip CharacterTemplates::JumpClip() {
     return clip;
 }
 
+std::string CharacterTemplates::FarTemplatePath(Character character) {
+    const int index = static_cast<int>(character);
+    return std::string("Characters/Far/") + (index >= 0 && index < 4 ? names[index] : names[0]);
+}
+
 void CharacterTemplates::Register() {
-    for (const Look& look : looks)
-        engine::Resources::RegisterTemplate(std::string("Characters/") + look.name, [&look] { return BuildCharacter(look); });
+    for (const Look& look : looks) {
+        engine::Resources::RegisterTemplate(std::string("Characters/") + look.name, [&look] { return BuildCharacter(look, closeDetail); });
+        engine::Resources::RegisterTemplate(std::string("Characters/Far/") + look.name, [&look] { return BuildCharacter(look, farDetail); });
+    }
 }
 
 } // namespace orbeat

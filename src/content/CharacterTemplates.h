@@ -19,6 +19,9 @@ public:
     static void Register();
     // The template path of a character (BrownGirl's for a value outside Character).
     static std::string TemplatePath(Character character);
+    // The same figure with fewer faces to its round parts, for where it is seen small (the world map):
+    // "Characters/Far/BrownGirl" and so on.
+    static std::string FarTemplatePath(Character character);
     static constexpr const char* names[] = {"BrownGirl", "DandyBoy", "BlondeGirl", "HiphopBoy"};
 
     // The little jump that the character's container plays on a hit: up and back to its local origin in

@@ -97,6 +97,17 @@ std::vector<Vector2> StarOutline(float r) {
     return outline;
 }
 
+// A flat plate of size centred on the placement's origin, its corners cut by corner: from the front the
+// rounded box of one segment, without the thin bevels along its edges that an unlit sign shows in its
+// face's own colour anyway (and a dark lit face nearly so). For the face in front of a rim, not for the
+// rim: a rim's whole outline in its front plane would fight with the surface the rim is set into.
+void AddCutPlate(MeshBuilder& mesh, Vector3 size, float corner) {
+    const float x = size.x * 0.5f, y = size.y * 0.5f;
+    mesh.AddExtrusion({{-x + corner, -y}, {x - corner, -y}, {x, -y + corner}, {x, y - corner}, {x - corner, y}, {-x + corner, y},
+                       {-x, y - corner}, {-x, -y + corner}},
+                      size.z);
+}
+
 std::shared_ptr<engine::Mesh> Star(const std::string& name, Color face, Color rim) {
     return MeshCache::Get(name, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
@@ -269,7 +280,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::HeadStoneSlab(TrackType trackType,
         mesh.SetColor(rim).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.06f}));
         mesh.AddRoundedBox({width + 0.14f, headStoneHeight + 0.14f, 0.12f}, 0.06f, 1);
         mesh.SetColor(face).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
-        mesh.AddRoundedBox({width, headStoneHeight, 0.04f}, 0.04f, 1);
+        AddCutPlate(mesh, {width, headStoneHeight, 0.04f}, 0.04f);
         mesh.SetColor(look.portal).SetPlacement(ModelParts::At({0.0f, headStoneHeight * 0.5f + 0.02f, -0.01f}));
         mesh.AddBox({width * 0.4f, 0.05f, 0.05f});
         mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, headStoneHeight * 0.5f + 0.07f, 0.0f}, {0.0f, 0.0f, 45.0f}));
@@ -361,7 +372,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Plaque(float width, float height) 
         mesh.SetColor({0.86f, 0.78f, 0.62f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.04f}));
         mesh.AddRoundedBox({width + 0.08f, height + 0.08f, 0.06f}, 0.04f, 1);
         mesh.SetColor({0.12f, 0.13f, 0.2f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
-        mesh.AddRoundedBox({width, height, 0.04f}, 0.03f, 1);
+        AddCutPlate(mesh, {width, height, 0.04f}, 0.03f);
         return mesh.Build("Plaque");
     });
 }

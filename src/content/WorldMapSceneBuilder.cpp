@@ -1,5 +1,6 @@
 #include "content/WorldMapSceneBuilder.h"
 
+#include "content/CharacterTemplates.h"
 #include "content/PlayCameraLens.h"
 #include "content/WorldMapLayout.h"
 #include "content/WorldMapModels.h"
@@ -206,6 +207,9 @@ void Builder::BuildGuideAnchors() {
 void Builder::BuildManagers() {
     map = GameObject::Create("WorldMapManager")->AddComponent<WorldMapManager>();
     for (int world = 0; world < WorldMapLayout::worldCount; ++world) map->stoneMeshArrays.push_back(WorldMapModels::PathStones(world));
+    // The characters stand small under the map's camera: the figures with fewer faces look the same.
+    for (int character = 0; character < 4; ++character)
+        map->characterPrefabs.push_back(engine::Resources::LoadTemplate(CharacterTemplates::FarTemplatePath(static_cast<Character>(character))));
     map->greenStar = WorldMapModels::GreenStar();
     map->yellowStar = WorldMapModels::YellowStar();
     map->menuStandAlone = GameObject::Create("MenuStandAlone");

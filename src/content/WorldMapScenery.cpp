@@ -137,10 +137,10 @@ std::vector<Prop> MeadowProps() {
              m.SetColor(Tint(leaf, 1.1f));
              for (const Vector3 p : {Vector3{-0.15f, 0.2f, 0.0f}, Vector3{0.15f, 0.18f, 0.05f}, Vector3{0.0f, 0.32f, -0.05f}}) {
                  m.SetPlacement(ModelParts::At(p));
-                 m.AddSphere(0.22f, 7, 5);
+                 m.AddSphere(0.22f, 6, 4);
              }
              m.SetColor({0.95f, 0.35f, 0.4f}).SetPlacement(ModelParts::At({0.08f, 0.45f, -0.18f}));
-             m.AddSphere(0.05f, 5, 3);
+             m.AddSphere(0.05f, 4, 3);
          }), nullptr},
         {0.22f, Cached("MeadowFlowers", [&](MeshBuilder& m) {
              const Color petals[3] = {{1.0f, 0.9f, 0.35f}, {0.98f, 0.55f, 0.7f}, {1.0f, 1.0f, 1.0f}};
@@ -148,16 +148,16 @@ std::vector<Prop> MeadowProps() {
                  const float a = static_cast<float>(i) * 2.4f;
                  const Vector3 p{0.22f * std::cos(a) * (0.4f + 0.15f * static_cast<float>(i)), 0.0f, 0.22f * std::sin(a)};
                  m.SetColor({0.3f, 0.55f, 0.25f}).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.08f, 0.0f}));
-                 m.AddCylinder(0.015f, 0.16f, 4);
+                 m.AddCylinder(0.015f, 0.16f, 3);
                  m.SetColor(petals[i % 3]).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.17f, 0.0f}));
-                 m.AddSphere(0.055f, 6, 4);
+                 m.AddSphere(0.055f, 5, 3);
              }
          }), nullptr},
         {0.3f, Cached("MeadowRocks", [&](MeshBuilder& m) {
              m.SetColor({0.62f, 0.6f, 0.58f}).SetPlacement(ModelParts::At({0.0f, 0.1f, 0.0f}, {0.0f, 20.0f, 0.0f}, {1.3f, 0.8f, 1.0f}));
-             m.AddSphere(0.2f, 6, 4);
+             m.AddSphere(0.2f, 5, 3);
              m.SetColor({0.52f, 0.5f, 0.5f}).SetPlacement(ModelParts::At({0.26f, 0.06f, 0.1f}, {}, {1.0f, 0.7f, 1.0f}));
-             m.AddSphere(0.12f, 6, 4);
+             m.AddSphere(0.12f, 5, 3);
          }), nullptr},
     };
 }
@@ -168,17 +168,17 @@ std::vector<Prop> DesertProps() {
     return {
         {1.25f, Cached("DesertCactus", [&](MeshBuilder& m) {
              m.SetColor(cactus).SetPlacement(ModelParts::At({0.0f, 0.55f, 0.0f}));
-             m.AddCapsule(0.13f, 1.1f, 8);
+             m.AddCapsule(0.13f, 1.1f, 6);
              m.SetPlacement(ModelParts::At({0.2f, 0.6f, 0.0f}, {0.0f, 0.0f, -90.0f}));
-             m.AddCapsule(0.07f, 0.3f, 6);
+             m.AddCapsule(0.07f, 0.3f, 5);
              m.SetPlacement(ModelParts::At({0.29f, 0.78f, 0.0f}));
-             m.AddCapsule(0.07f, 0.4f, 6);
+             m.AddCapsule(0.07f, 0.4f, 5);
              m.SetPlacement(ModelParts::At({-0.18f, 0.45f, 0.0f}, {0.0f, 0.0f, 90.0f}));
-             m.AddCapsule(0.06f, 0.26f, 6);
+             m.AddCapsule(0.06f, 0.26f, 5);
              m.SetPlacement(ModelParts::At({-0.26f, 0.58f, 0.0f}));
-             m.AddCapsule(0.06f, 0.3f, 6);
+             m.AddCapsule(0.06f, 0.3f, 5);
              m.SetColor({0.98f, 0.5f, 0.62f}).SetPlacement(ModelParts::At({0.0f, 1.12f, 0.0f}));
-             m.AddSphere(0.06f, 6, 4);
+             m.AddSphere(0.06f, 5, 3);
          }), nullptr},
         {1.4f, Cached("DesertMesa", [&](MeshBuilder& m) {
              const Color layers[3] = {{0.74f, 0.4f, 0.28f}, {0.86f, 0.56f, 0.36f}, {0.7f, 0.36f, 0.26f}};
@@ -199,7 +199,7 @@ std::vector<Prop> DesertProps() {
          }), nullptr},
         {0.45f, Cached("DesertBarrel", [&](MeshBuilder& m) {
              m.SetColor(Tint(cactus, 1.1f)).SetPlacement(ModelParts::At({0.0f, 0.18f, 0.0f}, {}, {1.0f, 1.1f, 1.0f}));
-             m.AddSphere(0.18f, 8, 5);
+             m.AddSphere(0.18f, 7, 4);
              m.SetColor({1.0f, 0.78f, 0.3f}).SetPlacement(ModelParts::At({0.0f, 0.38f, 0.0f}));
              m.AddSphere(0.05f, 5, 3);
          }), nullptr},
@@ -235,19 +235,19 @@ std::vector<Prop> SeaProps() {
          }), nullptr},
         {0.4f, Cached("SeaClam", [&](MeshBuilder& m) {
              m.SetColor({0.86f, 0.8f, 0.86f}).SetPlacement(ModelParts::At({0.0f, 0.06f, 0.0f}, {}, {1.0f, 0.35f, 0.9f}));
-             m.AddSphere(0.28f, 8, 4);
+             m.AddSphere(0.28f, 6, 4);
              m.SetColor({0.78f, 0.7f, 0.8f}).SetPlacement(ModelParts::At({0.0f, 0.22f, 0.14f}, {-50.0f, 0.0f, 0.0f}, {1.0f, 0.3f, 0.9f}));
-             m.AddSphere(0.27f, 8, 4);
+             m.AddSphere(0.27f, 6, 4);
          }), Cached("SeaPearl", [](MeshBuilder& m) {
              m.SetColor({1.0f, 0.98f, 0.92f}).SetPlacement(ModelParts::At({0.0f, 0.17f, -0.02f}));
-             m.AddSphere(0.1f, 8, 5);
+             m.AddSphere(0.1f, 6, 4);
          })},
         {0.25f, Cached("SeaShell", [&](MeshBuilder& m) {
              m.SetColor({0.98f, 0.84f, 0.7f});
              for (int i = 0; i < 4; ++i) {
                  m.SetPlacement(ModelParts::At({0.0f, 0.04f, 0.0f}, {0.0f, -45.0f + 30.0f * static_cast<float>(i), 0.0f}) *
                                 ModelParts::At({0.0f, 0.0f, 0.1f}, {}, {0.4f, 0.4f, 1.0f}));
-                 m.AddSphere(0.12f, 6, 4);
+                 m.AddSphere(0.12f, 5, 3);
              }
          }), nullptr},
         {0.08f, Cached("SeaStarfish", [&](MeshBuilder& m) {
@@ -293,9 +293,9 @@ std::vector<Prop> CaveProps() {
          }), Cached("CaveMushroomCaps", [](MeshBuilder& m) {
              m.SetColor({0.45f, 0.95f, 1.0f});
              m.SetPlacement(ModelParts::At({0.0f, 0.3f, 0.0f}, {}, {1.0f, 0.5f, 1.0f}));
-             m.AddSphere(0.14f, 8, 4);
+             m.AddSphere(0.14f, 6, 4);
              m.SetPlacement(ModelParts::At({0.2f, 0.2f, 0.08f}, {}, {1.0f, 0.5f, 1.0f}));
-             m.AddSphere(0.09f, 7, 4);
+             m.AddSphere(0.09f, 6, 3);
          })},
         {0.3f, Cached("CaveGems", [&](MeshBuilder& m) {
              m.SetColor({0.98f, 0.78f, 0.36f}).SetPlacement(ModelParts::At({0.0f, 0.1f, 0.0f}, {0.0f, 20.0f, 0.0f}));

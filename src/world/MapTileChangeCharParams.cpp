@@ -41,7 +41,7 @@ void MapTileChangeCharParams::Start() {
     const int cutLevel = map ? map->CharStarCutLevel() : 0;
     const int yellow = map ? map->AllYellowStars() : 0;
     const bool allOpen = UserDataManager::Ins()->IsFOC();
-    const std::vector<engine::Template>& characters = ResourceManager::Ins()->CharacterPrefabs();
+    const std::vector<engine::Template>& characters = map ? map->CharacterPrefabs() : ResourceManager::Ins()->CharacterPrefabs();
     for (size_t i = 0; i < charBoardTransforms.size(); ++i) {
         const int index = static_cast<int>(i);
         engine::Transform* slot = charBoardTransforms[i].Get();

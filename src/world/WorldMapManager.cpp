@@ -111,8 +111,12 @@ void WorldMapManager::Awake() {
         endingTileParent->SetActive(false);
 }
 
+const std::vector<engine::Template>& WorldMapManager::CharacterPrefabs() const {
+    return characterPrefabs.empty() ? ResourceManager::Ins()->CharacterPrefabs() : characterPrefabs;
+}
+
 void WorldMapManager::Start() {
-    const std::vector<engine::Template>& characters = ResourceManager::Ins()->CharacterPrefabs();
+    const std::vector<engine::Template>& characters = CharacterPrefabs();
     const int character = static_cast<int>(SettingManager::Ins()->GetCharacter());
     if (!Common::ArrayIndexValidCheck(character, characters))
         throw engine::ResourceError("Managers/ResourceManager", "no template for character " + std::to_string(character));

@@ -11,6 +11,7 @@
 #include "engine/Mesh.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/Vector3Int.h"
 
@@ -48,6 +49,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> demoOffTiles;
     std::vector<engine::Ref<engine::GameObject>> demoOnObjs;
     std::vector<MeshArray> stoneMeshArrays; // per world, the meshes of its path stones
+    // The characters as the map shows them, in Character order; when empty, the game's own figures.
+    std::vector<engine::Template> characterPrefabs;
     std::shared_ptr<engine::Mesh> greenStar;
     std::shared_ptr<engine::Mesh> yellowStar;
     engine::Ref<engine::GameObject> menuStandAlone;
@@ -78,6 +81,8 @@ public:
     int AllYellowStars() const { return allYellowStars; }
     bool IsReadyToStart() const { return isReadyToStart; }
     const std::vector<MeshArray>& StoneMeshArrays() const { return stoneMeshArrays; }
+    // The character templates of the map: its own, or the game's (ResourceManager) when it has none.
+    const std::vector<engine::Template>& CharacterPrefabs() const;
     void GetAllStarsCount(int& green, int& yellow) const {
         green = allGreenStars;
         yellow = allYellowStars;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using orbeat::Character;
@@ -179,6 +180,52 @@ TEST_F(CharacterTest, CharactersStandOnTheirOriginAndLookDifferent) {
     }
     for (size_t a = 0; a < palettes.size(); ++a)
         for (size_t b = a + 1; b < palettes.size(); ++b) EXPECT_NE(palettes[a], palettes[b]) << a << " " << b;
+}
+
+// The far figure of a character (the world map's) is the same figure cut more coarsely: the same parts in
+// the same places, the same colours and height, the same motions, and far fewer triangles.
+TEST_F(CharacterTest, FarFigureIsTheSameFigureWithFewerFaces) {
+    struct Shape {
+        std::vector<engine::Color> palette;
+        float low = 1e9f, high = -1e9f;
+        size_t triangles = 0;
+    };
+    const auto shapeOf = [](engine::GameObject* model) {
+        Shape shape;
+        for (engine::MeshFilter* filter : model->GetComponentsInChildren<engine::MeshFilter>()) {
+            const engine::Transform* node = filter->GetTransform();
+            for (const engine::Vector3& p : filter->SharedMesh()->Positions()) {
+                const float y = node->TransformPoint(p).y;
+                shape.low = std::min(shape.low, y);
+                shape.high = std::max(shape.high, y);
+            }
+            for (const engine::Color& c : filter->SharedMesh()->Colors())
+                if (std::find(shape.palette.begin(), shape.palette.end(), c) == shape.palette.end()) shape.palette.push_back(c);
+            shape.triangles += filter->SharedMesh()->Indices().size() / 3;
+        }
+        std::sort(shape.palette.begin(), shape.palette.end(),
+                  [](const engine::Color& a, const engine::Color& b) { return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a); });
+        return shape;
+    };
+    for (Character character : characters) {
+        SCOPED_TRACE(CharacterTemplates::names[static_cast<int>(character)]);
+        engine::GameObject* close = Make(character);
+        engine::GameObject* far = engine::Resources::Instantiate(CharacterTemplates::FarTemplatePath(character));
+        EXPECT_EQ(far->Name(), close->Name());
+        engine.RunFrame();
+        const Shape a = shapeOf(close), b = shapeOf(far);
+        EXPECT_EQ(b.palette, a.palette);
+        EXPECT_NEAR(b.low, a.low, 0.01f);
+        EXPECT_NEAR(b.high, a.high, 0.02f);
+        EXPECT_LT(b.triangles, a.triangles * 2 / 5);
+        EXPECT_GT(b.triangles, 0u);
+        for (const char* trigger : {sv::danceTrigger, sv::hitTrigger, sv::worldStartTrigger}) {
+            close->GetComponent<engine::Animator>()->SetTrigger(trigger);
+            far->GetComponent<engine::Animator>()->SetTrigger(trigger);
+            Seconds(0.1f);
+            EXPECT_LT(Difference(Placements(far), Placements(close)), 1e-4f) << trigger;
+        }
+    }
 }
 
 // The container's jump rises to its top halfway and lands on the container's local origin.
