@@ -1,4 +1,4 @@
-#include "worldmap/WorldMapFixture.h"
+#include "WorldMapFixture.h"
 
 #include "content/CharacterTemplates.h"
 #include "content/WorldMapLayout.h"
