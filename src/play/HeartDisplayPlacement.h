@@ -36,6 +36,9 @@ public:
     float margin = 0.015f;
     // Length of each half of a hop, seconds of scaled time.
     float hopSeconds = 0.1f;
+    // How long a knocked-off monster is seen flying before it is gone, seconds of scaled time: the row keeps
+    // clear of the way the throw carries it over that time.
+    float monsterFlightSeconds = 0.3f;
 
     // The index in places of the place the row stands at, or −1 for the display's origin.
     int Place() const { return place; }
