@@ -44,7 +44,7 @@ bool ViewportRect(const engine::RectTransform* rect, engine::Rect& out) {
 
 } // namespace
 
-std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count) {
+std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count, float reach) {
     std::vector<Vector3> places;
     const Composer* judge = Composer::Ins();
     const MusicManager* music = MusicManager::Ins();
@@ -58,8 +58,14 @@ std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count)
         if (!note) break;
         if (i - first >= count && note->noteDistance > ahead) break;
         const engine::Transform* parent = note->GetTransform()->Parent();
-        const Vector3 local = note->targetPos + note->targetRot * note->StonePivotTrans()->LocalPosition();
-        places.push_back(parent ? parent->TransformPoint(local) : local);
+        const engine::Transform& pivot = *note->StonePivotTrans();
+        const engine::Quaternion rotation = note->targetRot * pivot.LocalRotation();
+        const Vector3 middle = note->targetPos + note->targetRot * pivot.LocalPosition();
+        for (const float x : {-reach, reach})
+            for (const float z : {-reach, reach}) {
+                const Vector3 local = middle + rotation * Vector3(x, 0.0f, z);
+                places.push_back(parent ? parent->TransformPoint(local) : local);
+            }
     }
     return places;
 }
@@ -80,13 +86,14 @@ void PlayCameraFraming::Start() {
     if (!lens) return;
     const PlayCameraLens* base = GetGameObject()->GetComponent<PlayCameraLens>();
     fov = targetFov = base ? base->FieldOfViewFor(lens->Aspect()) : lens->FieldOfView();
-    Apply(0.0f, 0.0f, fov);
+    Apply(0.0f, 0.0f, fov, 0.0f);
 }
 
 void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov) {
     targetPitch = 0.0f;
     targetYaw = 0.0f;
     targetFov = baseFov;
+    targetBack = 0.0f;
     const engine::Transform* node = GetTransform()->Parent();
     engine::Camera* lens = Lens();
     if (!node || !lens || points.empty()) return;
@@ -97,25 +104,32 @@ void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov)
     seen.reserve(points.size());
     for (const Vector3& p : points) seen.push_back(toNode * (p - node->Position()));
 
-    // The lens's turn, in a few rounds: each round looks at the angles of the points from the lens as it is
-    // turned so far and turns it by what brings the farthest ones back to the safe area's edges.
+    // In a few rounds: each round looks at the points from the lens as it is turned and drawn back so far,
+    // widens it (up to the widest comfortable field of view, then draws it back along its axis) to hold
+    // their spread, and turns it by what brings the farthest ones back to the safe area's edges.
     const float d2r = engine::Mathf::Deg2Rad;
-    float tanHalf = std::tan(baseFov * 0.5f * d2r);
-    const float maxTanHalf = std::tan(maxVerticalDegrees * 0.5f * d2r);
-    for (int round = 0; round < 4; ++round) {
-        const engine::Quaternion turn =
-            engine::Quaternion::Inverse(engine::Quaternion::Euler(baseTiltDegrees + targetPitch, targetYaw, 0.0f));
+    const float baseTan = std::tan(baseFov * 0.5f * d2r);
+    const float wideTan = std::max(baseTan, std::min(std::tan(maxVerticalDegrees * 0.5f * d2r),
+                                                     std::tan(maxHorizontalDegrees * 0.5f * d2r) / aspect));
+    float tanHalf = baseTan;
+    for (int round = 0; round < 6; ++round) {
+        const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + targetPitch, targetYaw, 0.0f);
+        const engine::Quaternion turn = engine::Quaternion::Inverse(rotation);
+        const Vector3 origin = rotation * Vector3(0.0f, 0.0f, -targetBack);
         TangentBox box;
-        float lowest = 1e9f, highest = -1e9f, leftmost = 1e9f, rightmost = -1e9f;
+        float lowest = 1e9f, highest = -1e9f, leftmost = 1e9f, rightmost = -1e9f, depth = 0.0f;
         for (const Vector3& s : seen) {
-            const Vector3 l = turn * s;
-            // Angles of the point from the lens's axis, so that points behind it count too.
+            const Vector3 l = turn * (s - origin);
+            // Angles of the point from the lens's axis, as the screen shows them (over the distance ahead, so
+            // that a point off to the side stands as high as it is drawn), and for a point behind the lens
+            // the way to turn to it.
             const float yawAngle = std::atan2(l.x, l.z);
-            const float pitchAngle = std::atan2(l.y, std::sqrt(l.x * l.x + l.z * l.z));
+            const float pitchAngle = l.z > 0.1f ? std::atan(l.y / l.z) : std::atan2(l.y, std::sqrt(l.x * l.x + l.z * l.z));
             leftmost = std::min(leftmost, yawAngle);
             rightmost = std::max(rightmost, yawAngle);
             lowest = std::min(lowest, pitchAngle);
             highest = std::max(highest, pitchAngle);
+            depth += std::max(l.z, 0.5f);
             if (l.z > 0.1f) {
                 box.any = true;
                 box.minX = std::min(box.minX, l.x / l.z);
@@ -124,11 +138,15 @@ void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov)
                 box.maxY = std::max(box.maxY, l.y / l.z);
             }
         }
-        // The field of view that holds the points' spread in the safe area.
+        depth /= static_cast<float>(seen.size());
+        // The field of view that holds the points' spread in the safe area; past the widest one the lens
+        // draws back by about what shrinks the spread to fit.
         if (box.any) {
             const float needX = (box.maxX - box.minX) / (safe.width * 2.0f * aspect);
             const float needY = (box.maxY - box.minY) / (safe.height * 2.0f);
-            tanHalf = std::clamp(std::max({std::tan(baseFov * 0.5f * d2r), needX, needY}), 0.01f, maxTanHalf);
+            const float need = std::max({baseTan, needX, needY});
+            tanHalf = std::min(need, wideTan);
+            if (need > wideTan * 1.01f) targetBack = std::min(maxBack, targetBack + depth * (need / wideTan - 1.0f) * 0.8f);
         }
         // The safe area's edges as angles from the lens's axis.
         const float left = std::atan((2.0f * safe.x - 1.0f) * tanHalf * aspect);
@@ -155,14 +173,14 @@ void PlayCameraFraming::LateUpdate() {
     const float baseFov = base ? base->FieldOfViewFor(lens->Aspect()) : lens->FieldOfView();
     const PlayUIManager* flow = PlayUIManager::Ins();
     if (flow && flow->IsFinished()) {
-        targetPitch = targetYaw = 0.0f;
+        targetPitch = targetYaw = targetBack = 0.0f;
         targetFov = baseFov;
     } else {
-        std::vector<Vector3> points = UpcomingPlaces(lookAheadSeconds, minStones);
+        // Each stone's top face, and the character with room on either side of it for the hearts.
+        std::vector<Vector3> points = UpcomingPlaces(lookAheadSeconds, minStones, stoneReach);
+        const engine::Transform* node = GetTransform()->Parent();
         if (const Composer* judge = Composer::Ins(); judge && judge->PlayerTrans()) {
             const engine::Transform* player = judge->PlayerTrans();
-            // The character, with room on either side of it for the row of hearts.
-            const engine::Transform* node = GetTransform()->Parent();
             const Vector3 side = (node ? node->Right() : player->Right()) * roomBeside;
             for (const Vector3& at : {player->Position(), player->Position() + player->Up() * roomAbove}) {
                 points.push_back(at);
@@ -177,12 +195,15 @@ void PlayCameraFraming::LateUpdate() {
         pitch = engine::Mathf::SmoothDamp(pitch, targetPitch, pitchVelocity, smoothTime, dt);
         yaw = engine::Mathf::SmoothDamp(yaw, targetYaw, yawVelocity, smoothTime, dt);
         fov = engine::Mathf::SmoothDamp(fov, targetFov, fovVelocity, smoothTime, dt);
+        back = engine::Mathf::SmoothDamp(back, targetBack, backVelocity, smoothTime, dt);
     }
-    Apply(pitch, yaw, fov);
+    Apply(pitch, yaw, fov, back);
 }
 
-void PlayCameraFraming::Apply(float newPitch, float newYaw, float newFov) {
-    GetTransform()->SetLocalRotation(engine::Quaternion::Euler(baseTiltDegrees + newPitch, newYaw, 0.0f));
+void PlayCameraFraming::Apply(float newPitch, float newYaw, float newFov, float newBack) {
+    const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + newPitch, newYaw, 0.0f);
+    GetTransform()->SetLocalRotation(rotation);
+    GetTransform()->SetLocalPosition(rotation * Vector3(0.0f, 0.0f, -newBack));
     if (engine::Camera* lens = Lens(); lens && newFov > 0.0f) lens->SetFieldOfView(newFov);
 }
 

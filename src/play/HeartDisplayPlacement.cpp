@@ -194,8 +194,8 @@ void HeartDisplayPlacement::LateUpdate() {
         shown = 1.0f;
         row.SetLocalPosition(PositionOf(place));
         placed = true;
-    } else if (++framesSinceLook >= framesBetweenLooks) {
-        framesSinceLook = 0;
+    } else if ((sinceLook += engine::Time::DeltaTime()) >= secondsBetweenLooks) {
+        sinceLook = 0.0f;
         goal = ChooseGoal();
     }
     const float step = hopSeconds > 0.0f ? engine::Time::DeltaTime() / hopSeconds : 1.0f;
