@@ -209,10 +209,12 @@ engine::GameObject* BuildMonster(const std::string& kind) {
             Bounce(parts, phase, height, 14.0f);
         }});
     }
-    controller->AddState(State{"Die", 0.6f, Timing::Seconds, Ending::Hold, [](Pose& parts, float phase) {
-        // A dizzy spin, tipping back (away from its face) as the throw carries it away.
+    controller->AddState(State{"Die", 0.3f, Timing::Seconds, Ending::Hold, [](Pose& parts, float phase) {
+        // A dizzy spin, tipping back (away from its face) as the throw carries it away, and gone in a puff
+        // before the throw can carry it across the hearts and their count beside the character.
+        const float size = 1.0f - phase * phase;
         parts[0].euler = {35.0f * phase, 540.0f * phase, 0.0f};
-        parts[0].scale = {1.0f + 0.15f * phase, 1.0f - 0.2f * phase, 1.0f + 0.15f * phase};
+        parts[0].scale = {size * (1.0f + 0.15f * phase), size * (1.0f - 0.2f * phase), size * (1.0f + 0.15f * phase)};
         parts[1].euler = {0.0f, 0.0f, 60.0f * phase};
     }});
     controller->AddState(State{"DanceJustEnd", 1.0f, Timing::Beats, Ending::ReturnToLoop, [](Pose& parts, float phase) {

@@ -21,6 +21,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -56,6 +57,22 @@ engine::AnimationClip HitClip() {
     return clip;
 }
 
+// A judgement mark's entrance: it waits while the character glides onto its stone (the mark stands on the
+// stone's camera side, where the character comes from) and then pops up, so that it is never first seen
+// half under the character.
+engine::AnimationClip MarkPopClip() {
+    constexpr float wait = 0.07f, grow = 0.1f;
+    engine::AnimationClip clip;
+    clip.name = "MarkPop";
+    clip.length = wait + grow;
+    clip.sample = [](engine::Transform& node, float time) {
+        const float t = std::clamp((time - wait) / grow, 0.0f, 1.0f);
+        const float s = t * (1.0f + 0.25f * std::sin(t * pi));
+        node.SetLocalScale({s, s, s});
+    };
+    return clip;
+}
+
 // The judgement marks lie in their node's ground plane; tilting them up by this much toward the camera
 // side makes them face the play camera.
 constexpr float markTiltDegrees = -35.0f;
@@ -74,6 +91,9 @@ GameObject* BuildNote() {
     mark->AddComponent<engine::MeshFilter>()->SetSharedMesh(JudgementMarks::Perfect());
     static const auto markMaterial = ModelParts::UnlitVertexColorMaterial("JudgementMark");
     mark->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(markMaterial);
+    auto* pop = mark->AddComponent<engine::ClipPlayer>();
+    pop->AddClip(MarkPopClip());
+    pop->SetPlayAutomatically(true);
     auto* hit = middle->AddComponent<engine::ClipPlayer>();
     hit->AddClip(HitClip());
     note->noteHitAnim = hit;

@@ -4,6 +4,7 @@
 #include "chart/StageInfo.h"
 #include "content/PathTemplates.h"
 #include "content/PlanetBall.h"
+#include "content/PlayCameraFraming.h"
 #include "content/PlaySceneParts.h"
 #include "content/StoneModels.h"
 #include "environment/BGManager.h"
@@ -11,9 +12,12 @@
 #include "persistence/TextChanger.h"
 #include "play/Composer.h"
 #include "play/MonsterManager.h"
+#include "ui/PlayInfoBox.h"
 #include "ui/PlayUIManager.h"
+#include "ui/UIManager.h"
 
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/ClipPlayer.h"
 #include "engine/GameObject.h"
@@ -44,20 +48,21 @@ using engine::Vector3;
 
 constexpr float planetModelRadius = 1.7f;
 // Size of the countdown signs.
-constexpr float countScale = 0.75f;
+constexpr float countScale = 0.6f;
 
-// A countdown sign in the seven segments of a display (a, b, c, d, e, f, g, one bit each per character),
-// gold on a dark outline that reads over bright and dark skies; centred on its origin, facing −z.
+// A countdown sign drawn in bars like the segments of a display (a, b, c, d, e, f, g, one bit each per
+// character, and h: the inner bar of a G, from the middle to the right edge, with c), gold on a dark outline
+// that reads over bright and dark skies; centred on its origin, facing −z.
 std::shared_ptr<engine::Mesh> CountMesh(const std::string& name, const std::vector<unsigned char>& characters) {
     struct Segment {
         Vector3 at;
         Vector3 size;
     };
     constexpr float w = 0.54f, h = 0.45f, t = 0.17f, advance = 0.92f;
-    const Segment parts[7] = {
+    const Segment parts[8] = {
         {{0, 2 * h, 0}, {w, t, t}},       {{w / 2, h, 0}, {t, 2 * h - t, t}}, {{w / 2, -h, 0}, {t, 2 * h - t, t}},
         {{0, -2 * h, 0}, {w, t, t}},      {{-w / 2, -h, 0}, {t, 2 * h - t, t}}, {{-w / 2, h, 0}, {t, 2 * h - t, t}},
-        {{0, 0, 0}, {w, t, t}},
+        {{0, 0, 0}, {w, t, t}},           {{w / 4, 0, 0}, {w / 2 + t / 2, t, t}},
     };
     engine::MeshBuilder builder(engine::Shading::Flat);
     const float start = -advance * 0.5f * static_cast<float>(characters.size() - 1);
@@ -65,7 +70,7 @@ std::shared_ptr<engine::Mesh> CountMesh(const std::string& name, const std::vect
         builder.SetColor(outline ? Color{0.14f, 0.1f, 0.2f, 1.0f} : Color{1.0f, 0.84f, 0.3f, 1.0f});
         const float grow = outline ? 0.1f : 0.0f;
         for (size_t c = 0; c < characters.size(); ++c)
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 if (!(characters[c] & (1u << i))) continue;
                 const Vector3 at = parts[i].at + Vector3(start + advance * static_cast<float>(c), 0.0f, outline ? 0.05f : 0.0f);
                 builder.SetPlacement(engine::Matrix4x4::Translate(at));
@@ -75,9 +80,10 @@ std::shared_ptr<engine::Mesh> CountMesh(const std::string& name, const std::vect
     return builder.Build(name);
 }
 
-// The countdown signs by counts left: "GO" on the last count, then 1, 2 and 3.
+// The countdown signs by counts left: "GO" on the last count (a G with its inner bar, so that it cannot be
+// taken for a C), then 1, 2 and 3.
 std::vector<std::shared_ptr<engine::Mesh>> CountMeshes() {
-    return {CountMesh("CountGo", {0x3D, 0x3F}), CountMesh("Count1", {0x06}), CountMesh("Count2", {0x5B}),
+    return {CountMesh("CountGo", {0xBD, 0x3F}), CountMesh("Count1", {0x06}), CountMesh("Count2", {0x5B}),
             CountMesh("Count3", {0x4F})};
 }
 
@@ -90,11 +96,12 @@ engine::AnimationClip PopClip() {
             }};
 }
 
-// The ready sign and the countdown number hang in front of the play camera, above the character, so they
-// stand in the same place of the screen whatever the zoom and the planet; the error text sits on a canvas
-// of its own.
+// The ready sign and the countdown number hang in front of the play camera's lens, above the character, so
+// they stand in the same place of the screen whatever the zoom, the planet and the lens's framing: their
+// top below the tutorial hint at the screen's top, their bottom above the pause menu. The error text sits
+// on a canvas of its own.
 void BuildPlayFlowContent(PlayUIManager* flow, engine::Transform* camera) {
-    const Vector3 signPlace{0.0f, 0.75f, 5.0f};
+    const Vector3 signPlace{0.0f, 0.88f, 5.0f};
     GameObject* ready = GameObject::Create("ReadySign", camera->GetGameObject());
     ready->GetTransform()->SetLocalPosition(signPlace);
     auto* readyText = ready->AddComponent<engine::TextLabel>();
@@ -178,7 +185,12 @@ void BuildPlayScene() {
     // The play flow before the judge: their first-frame steps run in the order they were made.
     PlayUIManager* flow = GameObject::Create("PlayUIManager")->AddComponent<PlayUIManager>();
     Composer* judge = PlaySceneParts::BuildJudge(planet->GetTransform());
-    BuildPlayFlowContent(flow, judge->cameraTrans.Get());
+    engine::Camera* lens = judge->cameraTrans->GetGameObject()->GetComponentInChildren<engine::Camera>();
+    BuildPlayFlowContent(flow, lens->GetTransform());
+    // The path is framed clear of the overlay's info box and hint.
+    auto* framing = lens->GetGameObject()->GetComponent<PlayCameraFraming>();
+    framing->infoBox = PlayInfoBox::Ins()->GetGameObject()->GetComponent<engine::RectTransform>();
+    framing->hint = UIManager::Ins()->additionalText->GetGameObject()->GetComponent<engine::RectTransform>();
     // The light turns with the camera, so that the stones ahead are lit from above wherever a curved path
     // has carried the player.
     light->GetTransform()->SetParent(judge->cameraParentTrans.Get(), false);

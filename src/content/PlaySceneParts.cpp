@@ -2,6 +2,7 @@
 
 #include "content/CharacterTemplates.h"
 #include "content/JudgementMarks.h"
+#include "content/PlayCameraFraming.h"
 #include "content/PlayCameraLens.h"
 #include "play/Composer.h"
 #include "play/HeartDisplayPlacement.h"
@@ -77,6 +78,8 @@ Composer* PlaySceneParts::BuildJudge(engine::Transform* motherPlanet) {
     lens->GetTransform()->SetLocalEulerAngles({cameraTilt, 0.0f, 0.0f});
     lens->AddComponent<engine::Camera>();
     lens->AddComponent<PlayCameraLens>();
+    // ...and turns or widens when the path runs where that would not show what comes.
+    lens->AddComponent<PlayCameraFraming>()->baseTiltDegrees = cameraTilt;
     composer->cameraParentTrans = cameraParent->GetTransform();
     composer->cameraTrans = camera->GetTransform();
 

@@ -26,9 +26,12 @@ void StageInfoTemplate::Register() {
         tuning.itemRatioUpPerMinute = 0.02f;
         tuning.elevRatioToPosible = 0.3f;
         tuning.stoneOffCount = 3;
-        tuning.stoneOnIfStraight = 8.0f;
-        tuning.angleThresLong = 100.0f;
-        tuning.angleThresShort = 40.0f;
+        // Stones are shown far enough ahead that the next one and a half seconds of song, and never fewer than
+        // the next three stones, are in sight even at the fastest tempos and across long notes; swinging
+        // stones within the same distance of turns.
+        tuning.stoneOnIfStraight = 32.0f;
+        tuning.angleThresLong = 400.0f;
+        tuning.angleThresShort = 300.0f;
         tuning.isRevHalfAngle = false;
         object->AddComponent<StageInfo>()->SetTuning(tuning);
         return object;

@@ -317,10 +317,15 @@ engine::GameObject* StoneModels::Build(const std::string& name, int set, Kind ki
     }
     if (kind == Kind::FreezeSingle || kind == Kind::FreezeDouble) {
         auto* freeze = stone->AddComponent<NoteStoneFreeze>();
-        engine::GameObject* spring = ModelParts::Node("Spring", stone, {0.0f, 0.25f, 0.0f}, FreezeSpring(), material);
+        // The judge stretches the spring one unit per unit of pause left; on its mount a unit of stretch is a
+        // quarter unit of the path, so that even a long pause's spring stays short beside the stone instead
+        // of reaching over the stones that come after it.
+        engine::GameObject* mount = engine::GameObject::Create("SpringMount", stone);
+        mount->GetTransform()->SetLocalScale({1.0f, 1.0f, springShare});
+        engine::GameObject* spring = ModelParts::Node("Spring", mount, {0.0f, 0.25f, 0.0f}, FreezeSpring(), material);
         spring->GetTransform()->SetLocalScale({1.0f, 1.0f, 0.5f});
         freeze->scaleDownTrans = spring->GetTransform();
-        freeze->posDownTrans = ModelParts::Node("SpringEnd", stone, {0.0f, 0.25f, 0.5f}, FreezeFlake(), material)->GetTransform();
+        freeze->posDownTrans = ModelParts::Node("SpringEnd", mount, {0.0f, 0.25f, 0.5f}, FreezeFlake(), material)->GetTransform();
     }
     ModelParts::Node("Body", stone, Vector3::Zero(), Body(name, set, kind, variant), material);
     return stone;

@@ -45,6 +45,8 @@ public:
 
     // Stone thickness below the top face, world units.
     static constexpr float thickness = 0.3f;
+    // Path units a freeze's spring reaches per unit of pause left.
+    static constexpr float springShare = 0.25f;
 };
 
 } // namespace orbeat

@@ -1,8 +1,10 @@
 #include "content/UICanvasTemplate.h"
 
 #include "content/CanvasNodes.h"
+#include "content/PortraitTextScale.h"
 #include "content/SettingScreenTemplate.h"
 #include "content/UISprites.h"
+#include "persistence/LocalizationManager.h"
 #include "persistence/TextChanger.h"
 #include "ui/DefeatUI.h"
 #include "ui/HitErrorBar.h"
@@ -84,6 +86,8 @@ ClipPlayer* AddPop(GameObject* object, float peak = 1.35f, float length = 0.25f)
 void BuildPlayInfoBox(GameObject* canvas) {
     GameObject* box = Nodes::Node("PlayInfoBox", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, InfoBoxMargin, InfoBoxSize);
     Nodes::AddImage(box, {0.04f, 0.05f, 0.1f, 0.6f});
+    // On a screen held upright the box grows from its corner, so that its texts read as large as in landscape.
+    box->AddComponent<PortraitTextScale>();
     auto* info = box->AddComponent<PlayInfoBox>();
     const Vector2 topLeft{0.0f, 1.0f};
 
@@ -264,18 +268,18 @@ TextLabel* AddRow(GameObject* panel, const std::string& name, float y, const std
     return countLabel;
 }
 
-// The press-any-key prompt under a result panel, on the right of the play info box, which stays in view
-// below the panel: the prompt takes the right part of the panel's column, from just past the box's right
-// edge to the column's right edge, level with the box's middle.
+// The press-any-key prompt under a result panel, level with the middle of the play info box, which stays in
+// view below the panel: right of the screen's middle, where the success sequence brings the hearts in front
+// of the character, to near the right edge.
 void AddPrompt(GameObject* panel, const std::string& name, const std::string& key, Ref<GameObject>& prompt) {
-    constexpr float columnRight = 500.0f; // half the width of the panel's boxes
-    constexpr float left = InfoBoxMargin.x + InfoBoxSize.x + 32.0f - ReferenceSize.x * 0.5f;
+    constexpr float columnRight = 920.0f;
+    constexpr float left = 200.0f; // clear of the hearts
     constexpr float middle = InfoBoxMargin.y + InfoBoxSize.y * 0.5f - ReferenceSize.y * 0.5f;
     GameObject* box = Nodes::Centered(name, panel, {(left + columnRight) * 0.5f, middle}, {columnRight - left, 76.0f});
     Nodes::AddImage(box, BoxColor);
     GameObject* text = Nodes::Stretched("Text", box);
     text->GetComponent<RectTransform>()->SetSizeDelta({-40.0f, 0.0f});
-    Nodes::AddLocalized(text, key, 36.0f, TextAlignment::Center, HintColor);
+    Nodes::AddLocalized(text, LocalizationManager::ControlsKey(key), 36.0f, TextAlignment::Center, HintColor);
     prompt = box;
 }
 

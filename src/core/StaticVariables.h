@@ -26,7 +26,7 @@ inline constexpr const char* mP_ClearT = "MP_ClearT";
 inline constexpr const char* mP_JPlayT = "MP_JPlayT";
 inline constexpr const char* mP_JClearT = "MP_JClearT";
 inline constexpr const char* mP_SRec = "MP_SRec";
-inline constexpr const char* mP_IntroM = "MP_IntroM";
+inline constexpr const char* mP_Intro = "MP_Intro"; // with "M" on a phone build (LocalizationManager::ControlsKey)
 
 // Number format: fixed point with one decimal.
 inline constexpr const char* f1 = "F1";

@@ -8,6 +8,7 @@
 #include "environment/BGManager.h"
 #include "latency/LatencyStoneParams.h"
 #include "music/MusicManager.h"
+#include "persistence/LocalizationManager.h"
 #include "persistence/SettingManager.h"
 #include "persistence/TextChanger.h"
 #include "persistence/TextFormat.h"
@@ -138,7 +139,7 @@ engine::Routine LatencySceneManager::WaitForTestStart() {
         SetupFailed(music->LoadFailure());
         co_return;
     }
-    guideText->TextChange(lT_Start);
+    guideText->TextChange(LocalizationManager::ControlsKey(lT_Start));
     additionalText->TextChange(cO_None);
     while (InputManager::InputLength() == 0) co_await engine::NextFrame{};
     co_await engine::NextFrame{};
@@ -296,7 +297,7 @@ engine::Routine LatencySceneManager::TestFailedRoutine() {
 
 engine::Routine LatencySceneManager::TestSuccessEndAfterDelay() {
     co_await engine::WaitForSeconds{endDelaySeconds};
-    additionalText->TextChange(pL_GoHome);
+    additionalText->TextChange(LocalizationManager::ControlsKey(pL_GoHome));
     if (additionalTextAnim) additionalTextAnim->Play();
     while (InputManager::InputLength() == 0) co_await engine::NextFrame{};
     ResourceManager::Ins()->SFXPlay(SFXIndex::Button);
@@ -306,7 +307,7 @@ engine::Routine LatencySceneManager::TestSuccessEndAfterDelay() {
 
 engine::Routine LatencySceneManager::TestFailedEndAfterDelay() {
     co_await engine::WaitForSeconds{endDelaySeconds};
-    additionalText->TextChange(pL_GoRetry);
+    additionalText->TextChange(LocalizationManager::ControlsKey(pL_GoRetry));
     if (additionalTextAnim) additionalTextAnim->Play();
     while (InputManager::InputLength() == 0) co_await engine::NextFrame{};
     ResourceManager::Ins()->SFXPlay(SFXIndex::Button);

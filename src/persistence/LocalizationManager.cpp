@@ -3,12 +3,17 @@
 #include "persistence/LocalizationTable.h"
 #include "persistence/SettingManager.h"
 
+#include "engine/Application.h"
 #include "engine/ResourceError.h"
 #include "engine/Resources.h"
 
 #include <iostream>
 
 namespace orbeat {
+
+std::string LocalizationManager::ControlsKey(const std::string& key) {
+    return engine::Application::IsMobilePlatform() ? key + "M" : key;
+}
 
 namespace {
 

@@ -34,6 +34,9 @@ public:
     // The same through text; false (text untouched) when the key is missing.
     bool GetString(const std::string& key, std::string& text) const;
     bool HasKey(const std::string& key) const { return localizedTextDict.contains(key); }
+    // The key of a text that tells the player how to press: key itself on the desktop (any key; mouse
+    // buttons are no presses), key + "M" on a phone build (a tap on the screen).
+    static std::string ControlsKey(const std::string& key);
 
 protected:
     // Reads the table in the settings' language: Korean when the stored language is 1, English otherwise.

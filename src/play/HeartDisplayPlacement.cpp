@@ -3,6 +3,7 @@
 #include "chart/NoteParams.h"
 #include "chart/StageInfo.h"
 #include "play/Composer.h"
+#include "play/MonsterManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Matrix4x4.h"
@@ -75,10 +76,26 @@ void AddRenderedParts(Box& box, const engine::ViewportProjection& view, const en
     }
 }
 
+// The box of a monster and of the way its knock-off throw carries it while it is still seen (backwards along
+// its own axes, turned by up to 30 degrees, and up on standing stages).
+Box MonsterFlight(const engine::ViewportProjection& view, const engine::GameObject& monster, float seconds) {
+    Box flight;
+    AddRenderedParts(flight, view, monster);
+    const MonsterManager* monsters = MonsterManager::Ins();
+    if (!monsters) return flight;
+    const engine::Transform& node = *monster.GetTransform();
+    const float reach = monsters->flyingVelocity * seconds;
+    for (const float side : {-0.5f, 0.0f, 0.5f})
+        flight.Add(view.WorldToViewportPoint(node.Position() + node.Rotation() * Vector3(side, monsters->velocityUp, -0.87f) * reach));
+    return flight;
+}
+
 // What the row must not cover: the stones just played with what they show now (a hold's column, a freeze's
-// spring, the mark), the stones to come where they are and where they will stand (for the next few, the
-// whole way between), and the character.
-void CollectObstacles(std::vector<Box>& obstacles, const engine::ViewportProjection& view, const Composer& judge) {
+// spring, the mark) and their monsters in flight, the stones to come where they are and where they will
+// stand (for the next few, the whole way between, and the way their monsters will be thrown), and the
+// character.
+void CollectObstacles(std::vector<Box>& obstacles, const engine::ViewportProjection& view, const Composer& judge,
+                      float monsterSeconds) {
     const int upcoming = judge.UpcomingNoteNumber();
     const StageInfo* info = StageInfo::Ins();
     const int offCount = info ? info->StoneOffCount() : 0;
@@ -94,6 +111,8 @@ void CollectObstacles(std::vector<Box>& obstacles, const engine::ViewportProject
             if (const engine::Transform* middle = note->StoneMiddlePivotTrans()) AddRenderedParts(now, view, *middle->GetGameObject());
             if (const engine::GameObject* mark = note->Detection()) AddRenderedParts(now, view, *mark);
             obstacles.push_back(now);
+            if (const engine::GameObject* monster = note->monster.Get(); monster && monster->ActiveInHierarchy())
+                obstacles.push_back(MonsterFlight(view, *monster, monsterSeconds));
             continue;
         }
         now.Add(view, engine::LocalToWorldMatrix(*pivot), stonePoints);
@@ -106,6 +125,8 @@ void CollectObstacles(std::vector<Box>& obstacles, const engine::ViewportProject
         if (i < upcoming + HeartDisplayPlacement::sweptNotes) {
             now.Add(there);
             obstacles.push_back(now);
+            if (const engine::GameObject* monster = note->monster.Get(); monster && monster->ActiveInHierarchy())
+                obstacles.push_back(MonsterFlight(view, *monster, monsterSeconds));
         } else {
             obstacles.push_back(now);
             obstacles.push_back(there);
@@ -140,7 +161,7 @@ int HeartDisplayPlacement::ChooseGoal() const {
     if (!judge || !judge->UpcomingNoteParams()) return -1;
     const engine::ViewportProjection view(*playCamera);
     std::vector<Box> obstacles;
-    CollectObstacles(obstacles, view, *judge);
+    CollectObstacles(obstacles, view, *judge, monsterFlightSeconds);
     const Matrix4x4 display = engine::LocalToWorldMatrix(*GetTransform()->Parent());
     const engine::TextLabel* label = text.Get();
     const float right = boxMax.x + (label && label->GetGameObject()->ActiveSelf() ? textReach : 0.0f);
@@ -173,8 +194,8 @@ void HeartDisplayPlacement::LateUpdate() {
         shown = 1.0f;
         row.SetLocalPosition(PositionOf(place));
         placed = true;
-    } else if (++framesSinceLook >= framesBetweenLooks) {
-        framesSinceLook = 0;
+    } else if ((sinceLook += engine::Time::DeltaTime()) >= secondsBetweenLooks) {
+        sinceLook = 0.0f;
         goal = ChooseGoal();
     }
     const float step = hopSeconds > 0.0f ? engine::Time::DeltaTime() / hopSeconds : 1.0f;

@@ -36,6 +36,9 @@ public:
     float margin = 0.015f;
     // Length of each half of a hop, seconds of scaled time.
     float hopSeconds = 0.1f;
+    // How long a knocked-off monster is seen flying before it is gone, seconds of scaled time: the row keeps
+    // clear of the way the throw carries it over that time.
+    float monsterFlightSeconds = 0.3f;
 
     // The index in places of the place the row stands at, or −1 for the display's origin.
     int Place() const { return place; }
@@ -46,9 +49,10 @@ public:
     // is kept clear.
     static constexpr int lookAhead = 32;
     static constexpr int sweptNotes = 3;
-    // The row looks again at what the camera shows every this many frames (the path moves slowly against
-    // that, and a look costs a projection of every stone in sight).
-    static constexpr int framesBetweenLooks = 6;
+    // The row looks again at what the camera shows every this many seconds of scaled time (the path moves
+    // slowly against that, and a look costs a projection of every stone in sight): ten times a second at
+    // normal speed, and as often per second of song at any speed.
+    static constexpr float secondsBetweenLooks = 0.1f;
 
 protected:
     void LateUpdate() override;
@@ -62,7 +66,7 @@ private:
     int goal = 0;
     float shown = 1.0f;
     bool placed = false;
-    int framesSinceLook = 0;
+    float sinceLook = 0.0f;
 };
 
 } // namespace orbeat

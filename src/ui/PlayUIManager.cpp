@@ -8,12 +8,14 @@
 #include "core/ResourceManager.h"
 #include "environment/BGManager.h"
 #include "music/MusicManager.h"
+#include "persistence/LocalizationManager.h"
 #include "persistence/SettingManager.h"
 #include "persistence/UserDataManager.h"
 #include "play/Composer.h"
 #include "play/MonsterManager.h"
 #include "ui/DefeatUI.h"
 #include "ui/HitErrorHistogram.h"
+#include "ui/PauseUI.h"
 #include "ui/PlayInfoBox.h"
 #include "ui/SuccessUI.h"
 #include "ui/UIManager.h"
@@ -91,7 +93,8 @@ void PlayUIManager::Start() {
     UIManager::Ins()->SetUICanvas(SceneType::Play);
     PlayInfoBox::Ins()->SetInfoBox(MidiManager::Ins()->NoteCount());
     if (trackType == TrackType::Tutorial) {
-        const std::string key = stageNumber == 0 ? "PL_Tuto0M" : "PL_Tuto" + std::to_string(stageNumber);
+        // The first tutorial's hint names this build's controls: any key on the desktop, a tap on a phone.
+        const std::string key = stageNumber == 0 ? LocalizationManager::ControlsKey("PL_Tuto0") : "PL_Tuto" + std::to_string(stageNumber);
         UIManager::Ins()->SetAdditionalText(key, false, true);
     }
     engine::Transform* number = startCountMeshFilter->GetTransform();
@@ -185,6 +188,10 @@ engine::Routine PlayUIManager::ReadyCountFall() {
 
 void PlayUIManager::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) UIManager::Ins()->PauseButtonClick();
+    // Once the count is over, its last sign has nothing more to say: the pause menu takes it away instead
+    // of leaving it frozen on the screen above the menu. A number paused mid-count stays readable.
+    if (isStartCountEnd && startCountDown < 0 && startCountMeshFilter && PauseUI::Ins()->IsShown())
+        startCountMeshFilter->GetGameObject()->SetActive(false);
 }
 
 int PlayUIManager::StarsOf(int perfectCount, int tooLateCount, int tooEarlyCount, int noteCount) {
@@ -226,7 +233,7 @@ void PlayUIManager::SuccessUIOn(int perfectCount, int lateCount, int earlyCount,
     lastResult = {true, perfectCount, earlyCount, lateCount, tooEarlyCount, tooLateCount, stars, isPenalty,
                   Composer::Ins() ? Composer::Ins()->HeartCount() : 0, trackType, stageNumber, info.songSpeed};
     SuccessUI& panel = *SuccessUI::Ins();
-    panel.SetGoOnKey(NextSceneWhenSuccess() == SceneType::Ending ? goEndingKey : goHomeKey);
+    panel.SetGoOnKey(LocalizationManager::ControlsKey(NextSceneWhenSuccess() == SceneType::Ending ? goEndingKey : goHomeKey));
     panel.Play(perfectCount, lateCount, earlyCount, tooLateCount, tooEarlyCount, stars, isPenalty);
     UIParticleSystem::Ins()->Play();
 }

@@ -6,6 +6,7 @@
 #include "core/InputManager.h"
 #include "core/ResourceManager.h"
 #include "core/StaticVariables.h"
+#include "persistence/LocalizationManager.h"
 #include "persistence/SettingManager.h"
 #include "persistence/UserDataManager.h"
 #include "ui/UIManager.h"
@@ -151,7 +152,7 @@ engine::Routine WorldMapManager::IntroPlay() {
     co_await engine::WaitUntil{[&introBG] {
         return (introBG && introBG->IsFinished()) || engine::Time::TimeSinceStart() > introEndSafeTime;
     }};
-    UIManager::Ins()->SetAdditionalText(StaticVariables::mP_IntroM, true, false);
+    UIManager::Ins()->SetAdditionalText(LocalizationManager::ControlsKey(StaticVariables::mP_Intro), true, false);
     co_await engine::WaitWhile{[] { return InputManager::InputLength() == 0; }};
     ButtonSound();
     UIManager::Ins()->AdditionalTextOff();

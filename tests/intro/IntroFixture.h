@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "core/StaticVariables.h"
+#include "persistence/LocalizationManager.h"
 #include "persistence/SettingManager.h"
 #include "persistence/TextChanger.h"
 #include "ui/UIManager.h"
@@ -79,7 +80,7 @@ protected:
     static bool PromptShown() {
         const orbeat::UIManager* ui = orbeat::UIManager::Ins();
         return ui->additionalText && ui->additionalText->GetGameObject()->ActiveSelf() &&
-               ui->additionalText->Key() == orbeat::StaticVariables::mP_IntroM;
+               ui->additionalText->Key() == orbeat::LocalizationManager::ControlsKey(orbeat::StaticVariables::mP_Intro);
     }
     // The planets and the lettering have been set going.
     static bool AnimationStarted() {

@@ -312,9 +312,9 @@ TEST_F(LocalizationTest, ThePackagedTableHoldsEveryKeyTheGameNamesInBothLanguage
         {"MP_Rock", 1}, {"MP_Funk", 1}, {"MP_Jazz", 1}, {"MP_EDM", 1}, {"MP_Acoustic", 1}, {"MP_Piano", 1},
         {"MP_WorldMusic", 1}, {"MP_Unknown", 1}, {"MP_AcousticE", 1}, {"MP_PianoE", 1},
         {"MP_Stage", 1}, {"MP_Tutor", 1}, {"MP_Special", 1}, {"MP_PlayT", 2}, {"MP_ClearT", 2}, {"MP_JPlayT", 1},
-        {"MP_JClearT", 1}, {"MP_SRec", 1}, {"MP_IntroM", 0},
+        {"MP_JClearT", 1}, {"MP_SRec", 1}, {"MP_IntroM", 0}, {"MP_Intro", 0}, {"LT_StartM", 0},
         {"LT_Start", 0}, {"LT_Touch", 0}, {"LT_Long", 0}, {"LT_NConst", 0}, {"LT_Fin", 1}, {"PL_GoHome", 0},
-        {"PL_GoRetry", 0}, {"ED_Thank", 0}, {"ED_Yellow0", 0}, {"ED_Yellow1", 0},
+        {"PL_GoRetry", 0}, {"PL_GoHomeM", 0}, {"PL_GoRetryM", 0}, {"ED_Thank", 0}, {"ED_Yellow0", 0}, {"ED_Yellow1", 0},
     };
     const std::string table = engine::Resources::LoadText(LocalizationManager::tablePath);
     for (int language : {1, 2}) {

@@ -21,11 +21,11 @@ struct KeyUse {
 std::vector<KeyUse> KeysTheGameShows() {
     std::vector<KeyUse> uses{
         {"PL_Stage", 0}, {"PL_Tutorial", 0}, {"PL_Special", 0}, {"CO_Speed", 1}, {"SE_Mode0_0", 0}, {"SE_Mode0_1", 0},
-        {"SE_Monster0_0", 0}, {"PL_Tuto0M", 0}, {"PL_GoHome", 0}, {"PL_GoRetry", 0}, {"PL_HeartRate", 2},
+        {"SE_Monster0_0", 0}, {"PL_Tuto0M", 0}, {"PL_GoHome", 0}, {"PL_GoRetry", 0}, {"PL_GoHomeM", 0}, {"PL_GoRetryM", 0}, {"PL_GoEndingM", 0}, {"PL_HeartRate", 2},
         {"PL_Penalty", 0}, {"PL_Back", 0}, {"PL_Retry", 0}, {"PL_Setting", 0}, {"PL_Home", 0}, {"SE_Reset1", 0},
         {"SE_Reset2", 0}, {"SE_Reset3", 0}, {"SE_Reset4", 0}, {"MP_Stage", 1}, {"MP_Tutor", 1}, {"MP_Special", 1},
         {"MP_PlayT", 2}, {"MP_ClearT", 2}, {"MP_JPlayT", 1}, {"MP_JClearT", 1}, {"MP_SRec", 1}, {"MP_IntroM", 0},
-        {"LT_Start", 0}, {"LT_Touch", 0}, {"LT_Long", 0}, {"LT_NConst", 0}, {"LT_Fin", 1}, {"ED_Thank", 0},
+        {"MP_Intro", 0}, {"LT_StartM", 0}, {"LT_Start", 0}, {"LT_Touch", 0}, {"LT_Long", 0}, {"LT_NConst", 0}, {"LT_Fin", 1}, {"ED_Thank", 0},
         {"ED_Yellow0", 0}, {"ED_Yellow1", 0}, {"SE_Lang0", 0},
     };
     for (const char* genre : {"MP_Rock", "MP_Funk", "MP_Jazz", "MP_EDM", "MP_Acoustic", "MP_Piano", "MP_WorldMusic",

@@ -272,7 +272,7 @@ TEST_F(OverlayTest, AResultPanelCoversTheHintUntilItIsGone) {
         return hint->ActiveInHierarchy() && hint->GetComponent<engine::Image>()->Enabled() &&
                hint->GetComponent<engine::TextLabel>()->Enabled();
     };
-    ui->SetAdditionalText("PL_Tuto0M", false, true);
+    ui->SetAdditionalText("PL_Tuto0", false, true);
     Frames(1);
     EXPECT_TRUE(isDrawn());
     struct Case {
@@ -298,7 +298,7 @@ TEST_F(OverlayTest, AResultPanelCoversTheHintUntilItIsGone) {
         ui->ResetToPlayReadyState(true);
         Frames(1);
         EXPECT_TRUE(isDrawn());
-        EXPECT_EQ(HintText(), "Tap the screen or press any key on the beat, just as each stone reaches you.");
+        EXPECT_EQ(HintText(), "Press any key on the beat, just as each stone reaches you.");
     }
 }
 

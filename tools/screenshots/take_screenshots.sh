@@ -7,7 +7,8 @@
 # first world's gates and headstones, the character board, the map after a play and the guide's arrow at
 # the screen's bottom edge; the settings screen's three tabs with the selector on a row, and the first of
 # them in portrait; of the latency test its start, half-way, a success and a failure; of the ending show a
-# few beats after each of its beats 0, 64, 128, 240 and 256.
+# few beats after each of its beats 0, 64, 128, 240 and 256; the play's moments of sight and overlap (the
+# countdown under a hint, fast, curling and folding paths, a freeze, the hearts' count, a portrait play).
 #
 # usage: tools/screenshots/take_screenshots.sh [ORBEAT] [OUT_DIR]
 #   ORBEAT   a built orbeat (default: build/release/src/orbeat, as ./run builds it). It needs the songs of
@@ -157,8 +158,19 @@ for language in english korean; do
     shot "$language" 4-hold 21.25 --play tutorial:3 --autoplay
     # Tutorial 0 ends at 37.5 s; the success panel has shown its stars 4 s later.
     shot "$language" 5-success 47 --play tutorial:0 --autoplay
-    shot "$language" 32-hit-error-bar 14 --play tutorial:0 --inputs "$work/late-presses.txt"
-    shot "$language" 33-hit-error-success 50 --play tutorial:0 --inputs "$work/late-presses.txt"
+    # What the player must see and read: the countdown under the first tutorial's hint, the last tutorial's
+    # path under its hint, fast and curling paths, a freeze's spring, monsters thrown past the hearts' count,
+    # and a play held upright.
+    shot "$language" 32-countdown-hint 7.2 --play tutorial:0 --autoplay
+    shot "$language" 33-tutorial4-path 21 --play tutorial:4 --autoplay
+    shot "$language" 34-fast-curls 20 --play stage:38 --autoplay --speed 15
+    shot "$language" 35-curved-sideways 20 --play stage:13 --autoplay
+    shot "$language" 36-fold-back 20 --play stage:46 --autoplay
+    shot "$language" 37-freeze-spring 20 --play stage:22 --autoplay
+    shot "$language" 38-hearts-count 90 --play stage:49 --autoplay
+    shot "$language" 39-portrait-play 12 --window 720x1280 --play stage:12 --autoplay
+    shot "$language" 40-hit-error-bar 14 --play tutorial:0 --inputs "$work/late-presses.txt"
+    shot "$language" 41-hit-error-success 50 --play tutorial:0 --inputs "$work/late-presses.txt"
     # The title: the big letters popping in, the rocks flying in under them, the small letters landing.
     shot "$language" 12-title-letters 0.8
     shot "$language" 13-title-rocks 1.6

@@ -1,0 +1,210 @@
+#include "content/PlayCameraFraming.h"
+
+#include "chart/MidiManager.h"
+#include "chart/NoteParams.h"
+#include "content/PlayCameraLens.h"
+#include "music/MusicManager.h"
+#include "play/Composer.h"
+#include "ui/PlayUIManager.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Mathf.h"
+#include "engine/Quaternion.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orbeat {
+
+using engine::Vector3;
+
+namespace {
+
+// A box of viewport tangents: x and y over the distance ahead of the lens.
+struct TangentBox {
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    bool any = false;
+};
+
+// The rectangle's part of the viewport, or nothing when it is hidden or off any canvas.
+bool ViewportRect(const engine::RectTransform* rect, engine::Rect& out) {
+    if (!rect || !rect->GetGameObject()->ActiveInHierarchy()) return false;
+    engine::RectTransform::Placement placement;
+    if (!rect->ScreenPlacement(placement)) return false;
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    if (!(w > 0.0f) || !(h > 0.0f)) return false;
+    out = {placement.rect.x / w, placement.rect.y / h, placement.rect.width / w, placement.rect.height / h};
+    return true;
+}
+
+} // namespace
+
+std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count, float reach) {
+    std::vector<Vector3> places;
+    const Composer* judge = Composer::Ins();
+    const MusicManager* music = MusicManager::Ins();
+    const MidiManager* chart = MidiManager::Ins();
+    if (!judge || !music || !chart) return places;
+    const float ahead = music->SongModifiedDistance() + seconds * chart->SpeedFactor();
+    const auto& notes = NoteParams::noteList;
+    const int first = std::max(1, judge->UpcomingNoteNumber());
+    for (int i = first; i < static_cast<int>(notes.size()); ++i) {
+        const NoteParams* note = notes[static_cast<size_t>(i)].Get();
+        if (!note) break;
+        if (i - first >= count && note->noteDistance > ahead) break;
+        const engine::Transform* parent = note->GetTransform()->Parent();
+        const engine::Transform& pivot = *note->StonePivotTrans();
+        const engine::Quaternion rotation = note->targetRot * pivot.LocalRotation();
+        const Vector3 middle = note->targetPos + note->targetRot * pivot.LocalPosition();
+        for (const float x : {-reach, reach})
+            for (const float z : {-reach, reach}) {
+                const Vector3 local = middle + rotation * Vector3(x, 0.0f, z);
+                places.push_back(parent ? parent->TransformPoint(local) : local);
+            }
+    }
+    return places;
+}
+
+engine::Rect PlayCameraFraming::SafeArea() const {
+    float bottom = margin, top = 1.0f - margin;
+    engine::Rect box;
+    if (ViewportRect(infoBox.Get(), box)) bottom = std::max(bottom, box.y + box.height + margin);
+    if (ViewportRect(hint.Get(), box)) top = std::min(top, box.y - margin);
+    if (top < bottom + 0.2f) top = bottom + 0.2f;
+    return {margin, bottom, 1.0f - 2.0f * margin, top - bottom};
+}
+
+engine::Camera* PlayCameraFraming::Lens() const { return GetGameObject()->GetComponent<engine::Camera>(); }
+
+void PlayCameraFraming::Start() {
+    engine::Camera* lens = Lens();
+    if (!lens) return;
+    const PlayCameraLens* base = GetGameObject()->GetComponent<PlayCameraLens>();
+    fov = targetFov = base ? base->FieldOfViewFor(lens->Aspect()) : lens->FieldOfView();
+    Apply(0.0f, 0.0f, fov, 0.0f);
+}
+
+void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov) {
+    targetPitch = 0.0f;
+    targetYaw = 0.0f;
+    targetFov = baseFov;
+    targetBack = 0.0f;
+    const engine::Transform* node = GetTransform()->Parent();
+    engine::Camera* lens = Lens();
+    if (!node || !lens || points.empty()) return;
+    const float aspect = lens->Aspect();
+    const engine::Rect safe = SafeArea();
+    const engine::Quaternion toNode = engine::Quaternion::Inverse(node->Rotation());
+    std::vector<Vector3> seen;
+    seen.reserve(points.size());
+    for (const Vector3& p : points) seen.push_back(toNode * (p - node->Position()));
+
+    // In a few rounds: each round looks at the points from the lens as it is turned and drawn back so far,
+    // widens it (up to the widest comfortable field of view, then draws it back along its axis) to hold
+    // their spread, and turns it by what brings the farthest ones back to the safe area's edges.
+    const float d2r = engine::Mathf::Deg2Rad;
+    const float baseTan = std::tan(baseFov * 0.5f * d2r);
+    const float wideTan = std::max(baseTan, std::min(std::tan(maxVerticalDegrees * 0.5f * d2r),
+                                                     std::tan(maxHorizontalDegrees * 0.5f * d2r) / aspect));
+    float tanHalf = baseTan;
+    for (int round = 0; round < 6; ++round) {
+        const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + targetPitch, targetYaw, 0.0f);
+        const engine::Quaternion turn = engine::Quaternion::Inverse(rotation);
+        const Vector3 origin = rotation * Vector3(0.0f, 0.0f, -targetBack);
+        TangentBox box;
+        float lowest = 1e9f, highest = -1e9f, leftmost = 1e9f, rightmost = -1e9f, depth = 0.0f;
+        for (const Vector3& s : seen) {
+            const Vector3 l = turn * (s - origin);
+            // Angles of the point from the lens's axis, as the screen shows them (over the distance ahead, so
+            // that a point off to the side stands as high as it is drawn), and for a point behind the lens
+            // the way to turn to it.
+            const float yawAngle = std::atan2(l.x, l.z);
+            const float pitchAngle = l.z > 0.1f ? std::atan(l.y / l.z) : std::atan2(l.y, std::sqrt(l.x * l.x + l.z * l.z));
+            leftmost = std::min(leftmost, yawAngle);
+            rightmost = std::max(rightmost, yawAngle);
+            lowest = std::min(lowest, pitchAngle);
+            highest = std::max(highest, pitchAngle);
+            depth += std::max(l.z, 0.5f);
+            if (l.z > 0.1f) {
+                box.any = true;
+                box.minX = std::min(box.minX, l.x / l.z);
+                box.maxX = std::max(box.maxX, l.x / l.z);
+                box.minY = std::min(box.minY, l.y / l.z);
+                box.maxY = std::max(box.maxY, l.y / l.z);
+            }
+        }
+        depth /= static_cast<float>(seen.size());
+        // The field of view that holds the points' spread in the safe area; past the widest one the lens
+        // draws back by about what shrinks the spread to fit.
+        if (box.any) {
+            const float needX = (box.maxX - box.minX) / (safe.width * 2.0f * aspect);
+            const float needY = (box.maxY - box.minY) / (safe.height * 2.0f);
+            const float need = std::max({baseTan, needX, needY});
+            tanHalf = std::min(need, wideTan);
+            if (need > wideTan * 1.01f) targetBack = std::min(maxBack, targetBack + depth * (need / wideTan - 1.0f) * 0.8f);
+        }
+        // The safe area's edges as angles from the lens's axis.
+        const float left = std::atan((2.0f * safe.x - 1.0f) * tanHalf * aspect);
+        const float right = std::atan((2.0f * (safe.x + safe.width) - 1.0f) * tanHalf * aspect);
+        const float bottom = std::atan((2.0f * safe.y - 1.0f) * tanHalf);
+        const float top = std::atan((2.0f * (safe.y + safe.height) - 1.0f) * tanHalf);
+        float yawTurn = 0.0f, pitchTurn = 0.0f;
+        if (rightmost - leftmost > right - left) yawTurn = (rightmost + leftmost - right - left) * 0.5f;
+        else if (rightmost > right) yawTurn = rightmost - right;
+        else if (leftmost < left) yawTurn = leftmost - left;
+        if (highest - lowest > top - bottom) pitchTurn = (top + bottom - highest - lowest) * 0.5f;
+        else if (lowest < bottom) pitchTurn = bottom - lowest;
+        else if (highest > top) pitchTurn = top - highest;
+        targetYaw = std::clamp(targetYaw + yawTurn / d2r, -maxYawDegrees, maxYawDegrees);
+        targetPitch = std::clamp(targetPitch + pitchTurn / d2r, -maxUpDegrees, maxDownDegrees);
+    }
+    targetFov = 2.0f * std::atan(tanHalf) / d2r;
+}
+
+void PlayCameraFraming::LateUpdate() {
+    engine::Camera* lens = Lens();
+    if (!lens) return;
+    const PlayCameraLens* base = GetGameObject()->GetComponent<PlayCameraLens>();
+    const float baseFov = base ? base->FieldOfViewFor(lens->Aspect()) : lens->FieldOfView();
+    const PlayUIManager* flow = PlayUIManager::Ins();
+    if (flow && flow->IsFinished()) {
+        targetPitch = targetYaw = targetBack = 0.0f;
+        targetFov = baseFov;
+    } else {
+        // Each stone's top face, and the character with room on either side of it for the hearts.
+        std::vector<Vector3> points = UpcomingPlaces(lookAheadSeconds, minStones, stoneReach);
+        const engine::Transform* node = GetTransform()->Parent();
+        if (const Composer* judge = Composer::Ins(); judge && judge->PlayerTrans()) {
+            const engine::Transform* player = judge->PlayerTrans();
+            const Vector3 side = (node ? node->Right() : player->Right()) * roomBeside;
+            for (const Vector3& at : {player->Position(), player->Position() + player->Up() * roomAbove}) {
+                points.push_back(at);
+                points.push_back(at + side);
+                points.push_back(at - side);
+            }
+        }
+        Solve(points, baseFov);
+    }
+    const float dt = engine::Time::DeltaTime();
+    if (dt > 0.0f) {
+        pitch = engine::Mathf::SmoothDamp(pitch, targetPitch, pitchVelocity, smoothTime, dt);
+        yaw = engine::Mathf::SmoothDamp(yaw, targetYaw, yawVelocity, smoothTime, dt);
+        fov = engine::Mathf::SmoothDamp(fov, targetFov, fovVelocity, smoothTime, dt);
+        back = engine::Mathf::SmoothDamp(back, targetBack, backVelocity, smoothTime, dt);
+    }
+    Apply(pitch, yaw, fov, back);
+}
+
+void PlayCameraFraming::Apply(float newPitch, float newYaw, float newFov, float newBack) {
+    const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + newPitch, newYaw, 0.0f);
+    GetTransform()->SetLocalRotation(rotation);
+    GetTransform()->SetLocalPosition(rotation * Vector3(0.0f, 0.0f, -newBack));
+    if (engine::Camera* lens = Lens(); lens && newFov > 0.0f) lens->SetFieldOfView(newFov);
+}
+
+} // namespace orbeat

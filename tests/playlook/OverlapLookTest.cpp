@@ -1,0 +1,203 @@
+#include "PlayLookFixture.h"
+
+#include "ui/PauseUI.h"
+#include "ui/PlayInfoBox.h"
+#include "ui/SuccessUI.h"
+
+#include "engine/Camera.h"
+#include "engine/KeyCode.h"
+#include "engine/Rigidbody.h"
+#include "engine/TextLabel.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using orbeat::NoteParams;
+using orbeat::TrackType;
+using playlook::ScreenBox;
+
+class OverlapLookTest : public playlook::PlayLookTest {
+protected:
+    // What the screen shows at one moment must not cover what else matters there.
+    struct Tally {
+        int looks = 0, countsOverHint = 0, marksUnderCharacter = 0, monstersOverHearts = 0, marks = 0, flights = 0;
+        std::string firstCount, firstMark, firstMonster;
+        static void Note(int& counter, std::string& first, const std::string& what) {
+            ++counter;
+            if (first.empty()) first = what;
+        }
+    };
+
+    static ScreenBox CountSign() {
+        const engine::GameObject* sign = Flow().startCountMeshFilter->GetGameObject();
+        return Shown(sign) ? MeshesOnScreen(sign) : ScreenBox{};
+    }
+
+    // The countdown sign and the hint; the newest judgement mark and the character; each knocked-off monster
+    // still in sight and the hearts with their count.
+    void Look(Tally& tally) {
+        ++tally.looks;
+        const double at = orbeat::MusicManager::Ins()->SongModifiedTime();
+        const std::string when = " at " + std::to_string(at) + " s";
+        const ScreenBox hint = HintOnScreen();
+        const ScreenBox count = CountSign();
+        if (OverlapArea(hint, count) > 0.0f) tally.Note(tally.countsOverHint, tally.firstCount, "countdown " + count.Text() + " under the hint " + hint.Text() + when);
+
+        const int newest = Judge().UpcomingNoteNumber() - 1;
+        if (newest >= 1) {
+            const NoteParams& note = *NoteParams::noteList.at(static_cast<size_t>(newest));
+            if (Shown(note.Detection()) && Shown(note.StonePivotTrans()->GetGameObject())) {
+                ++tally.marks;
+                const ScreenBox mark = MeshesOnScreen(note.Detection());
+                const ScreenBox character = MeshesOnScreen(Judge().PlayerTrans()->GetGameObject());
+                // Hidden where the character stands nearer to the camera than the mark; a mark that is still
+                // popping up counts by the part of its full size that is hidden.
+                constexpr float fullMark = 0.002f;
+                const engine::Camera& camera = *engine::Camera::Main();
+                const float markDepth = camera.WorldToViewportPoint(note.Detection()->GetTransform()->Position()).z;
+                const float characterDepth = camera.WorldToViewportPoint(Judge().PlayerTrans()->Position()).z;
+                if (characterDepth < markDepth && OverlapArea(mark, character) > 0.2f * std::max(Area(mark), fullMark))
+                    tally.Note(tally.marksUnderCharacter, tally.firstMark, "mark " + mark.Text() + " at depth " + std::to_string(markDepth) + " under the character " +
+                                                                  character.Text() + " at depth " + std::to_string(characterDepth) + when);
+            }
+        }
+        const ScreenBox hearts = HeartsOnScreen();
+        for (int i = 1; i <= newest; ++i) {
+            const NoteParams& note = *NoteParams::noteList.at(static_cast<size_t>(i));
+            const engine::GameObject* monster = note.monster.Get();
+            if (!Shown(monster)) continue;
+            const auto* body = monster->GetComponent<engine::Rigidbody>();
+            if (!body || body->IsKinematic()) continue;
+            ++tally.flights;
+            const ScreenBox flying = MeshesOnScreen(monster);
+            // More than a sliver of a monster that is almost gone over a row in the middle of its hop.
+            if (OverlapArea(flying, hearts) > 1e-4f)
+                tally.Note(tally.monstersOverHearts, tally.firstMonster, "monster " + flying.Text() + " over the hearts " + hearts.Text() + when);
+        }
+    }
+};
+
+struct PlayCase {
+    TrackType type;
+    int number;
+    int speed;
+    double seconds; // of song looked at
+    int width, height;
+};
+
+std::string Name(const PlayCase& c) {
+    return std::string(c.type == TrackType::Tutorial ? "tutorial " : c.type == TrackType::Special ? "special " : "stage ") +
+           std::to_string(c.number) + " at speed " + std::to_string(c.speed) + " on " + std::to_string(c.width) + "x" +
+           std::to_string(c.height);
+}
+
+} // namespace
+
+// Over the first part of the song of the moments players found covered (the tutorials' hints over the
+// countdown and the path, the judgement word under the character on stage 38, the monsters thrown across
+// the hearts' count on stage 49) and of a stage from every world, in landscape and portrait: the countdown
+// stays clear of the hint, the newest judgement mark is not hidden under the character, and no knocked-off
+// monster passes over the hearts or their count.
+TEST_F(OverlapLookTest, NothingCoversTheCountdownTheNewestMarkOrTheHearts) {
+    const PlayCase cases[] = {
+        {TrackType::Tutorial, 0, 10, 12.0, 1280, 720}, {TrackType::Tutorial, 0, 10, 8.0, 720, 1280},
+        {TrackType::Tutorial, 4, 10, 30.0, 1280, 720}, {TrackType::Tutorial, 4, 10, 8.0, 1024, 768},
+        {TrackType::Stage, 38, 15, 40.0, 1280, 720},   {TrackType::Stage, 49, 10, 95.0, 1280, 720},
+        {TrackType::Stage, 6, 10, 30.0, 1280, 720},    {TrackType::Stage, 13, 10, 30.0, 720, 1280},
+        {TrackType::Stage, 22, 20, 30.0, 1280, 720},   {TrackType::Stage, 34, 10, 30.0, 1280, 720},
+        {TrackType::Stage, 46, 10, 30.0, 1280, 720},   {TrackType::Special, 0, 10, 30.0, 1280, 720},
+    };
+    for (const PlayCase& c : cases) {
+        SCOPED_TRACE(Name(c));
+        SetScreen(c.width, c.height);
+        Select(c.type, c.number, c.speed);
+        StartPlay();
+        Tally tally;
+        PlayUntil(c.seconds, 3, [&] { Look(tally); });
+        EXPECT_GT(tally.looks, 100);
+        EXPECT_GT(tally.marks, 10);
+        EXPECT_EQ(tally.countsOverHint, 0) << tally.firstCount;
+        EXPECT_EQ(tally.marksUnderCharacter, 0) << tally.firstMark << " (" << tally.marks << " looks at marks)";
+        EXPECT_EQ(tally.monstersOverHearts, 0) << tally.firstMonster << " (" << tally.flights << " looks at flying monsters)";
+    }
+}
+
+// The result panels' prompts to go on stand clear of the hearts, which the success sequence brings in front
+// of the character, in landscape and portrait.
+TEST_F(OverlapLookTest, ResultPromptsStandClearOfTheHearts) {
+    const std::pair<int, int> screens[] = {{1280, 720}, {720, 1280}, {1024, 768}};
+    for (const auto& [width, height] : screens) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        SetScreen(width, height);
+        Select(TrackType::Tutorial, 0);
+        StartPlay();
+        const orbeat::SuccessUI& success = *orbeat::SuccessUI::Ins();
+        for (int i = 0; i < 20000 && !Shown(success.goHomeTextObj.Get()); ++i) engine.RunFrame();
+        ASSERT_TRUE(Shown(success.goHomeTextObj.Get()));
+        Frames(30);
+        const ScreenBox prompt = RectOnScreen(*success.goHomeTextObj->GetComponent<engine::RectTransform>());
+        const ScreenBox hearts = HeartsOnScreen();
+        ASSERT_FALSE(Empty(hearts));
+        EXPECT_FALSE(prompt.Overlaps(hearts)) << "prompt " << prompt.Text() << ", hearts " << hearts.Text();
+        EXPECT_FALSE(prompt.Overlaps(RectOnScreen(*orbeat::PlayInfoBox::Ins()->GetComponent<engine::RectTransform>())));
+    }
+}
+
+// The pause menu over the countdown: a count still running stays readable above the menu's box; once the
+// count is over, its last sign ("GO", falling away) is taken off the screen instead of standing frozen.
+TEST_F(OverlapLookTest, PauseMenuKeepsARunningCountReadableAndHidesAFinishedOne) {
+    const std::pair<int, int> screens[] = {{1280, 720}, {720, 1280}};
+    for (const auto& [width, height] : screens)
+        for (const bool countOver : {false, true}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + (countOver ? ", count over" : ", counting"));
+            SetScreen(width, height);
+            Select(TrackType::Stage, 12);
+            StartPlay();
+            const engine::GameObject* sign = Flow().startCountMeshFilter->GetGameObject();
+            for (int i = 0; i < 5000 && !(Shown(sign) && Flow().IsStartCountEnd() == countOver); ++i) engine.RunFrame();
+            ASSERT_TRUE(Shown(sign));
+            backend.Script().KeyAtFrame(engine::Time::FrameCount() + 1, engine::KeyCode::Escape);
+            Frames(3);
+            const orbeat::PauseUI& menu = *orbeat::PauseUI::Ins();
+            ASSERT_TRUE(menu.IsShown());
+            if (countOver) {
+                EXPECT_FALSE(Shown(sign));
+                continue;
+            }
+            ASSERT_TRUE(Shown(sign));
+            const ScreenBox box = RectOnScreen(*menu.pauseBox->GetGameObject()->GetComponent<engine::RectTransform>());
+            const ScreenBox count = CountSign();
+            EXPECT_FALSE(box.Overlaps(count)) << "menu " << box.Text() << ", count " << count.Text();
+            EXPECT_FALSE(HintOnScreen().Overlaps(count));
+            menu.GetGameObject()->SetActive(false);
+        }
+}
+
+// On a screen held upright the play info box's texts are drawn at least as large as on the same screen
+// turned to landscape.
+TEST_F(OverlapLookTest, PortraitInfoBoxReadsAsLargeAsInLandscape) {
+    auto unitOn = [this](int width, int height) {
+        SetScreen(width, height);
+        Frames(2);
+        const auto* box = orbeat::PlayInfoBox::Ins();
+        engine::RectTransform::Placement placement;
+        EXPECT_TRUE(box->songNameText->GetGameObject()->GetComponent<engine::RectTransform>()->ScreenPlacement(placement));
+        const ScreenBox onScreen = RectOnScreen(*box->GetComponent<engine::RectTransform>());
+        EXPECT_GE(onScreen.minX, 0.0f);
+        EXPECT_LE(onScreen.maxX, 1.0f);
+        EXPECT_LE(onScreen.maxY, 0.5f);
+        return placement.unit;
+    };
+    Select(TrackType::Stage, 12);
+    StartPlay();
+    Frames(2);
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const float landscape = unitOn(height, width);
+        const float portrait = unitOn(width, height);
+        EXPECT_GE(portrait, landscape * 0.999f);
+    }
+}
