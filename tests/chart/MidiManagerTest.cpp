@@ -3,11 +3,9 @@
 #include "chart/ChartReadError.h"
 #include "support/HeadlessGame.h"
 #include "chart/MidiManager.h"
-#include "content/Content.h"
 #include "content/PathTemplates.h"
 
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/ResourceError.h"
 #include "engine/Resources.h"
@@ -16,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 using namespace orbeat;
 

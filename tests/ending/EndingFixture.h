@@ -1,6 +1,5 @@
 #pragma once
 
-#include "content/Content.h"
 #include "support/HeadlessGame.h"
 #include "content/EndingSceneBuilder.h"
 #include "ending/EndingSceneManager.h"
@@ -11,7 +10,6 @@
 
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -22,11 +20,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace ending {
 

@@ -2,7 +2,6 @@
 
 #include "chart/StageInfo.h"
 #include "support/HeadlessGame.h"
-#include "content/Content.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "core/StaticVariables.h"
 #include "persistence/SettingManager.h"
@@ -13,7 +12,6 @@
 #include "world/WorldMapUIManager.h"
 
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/QualitySettings.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -25,10 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace intro {
 

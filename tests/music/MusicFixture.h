@@ -7,7 +7,6 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -20,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace musictest {

@@ -2,7 +2,6 @@
 
 #include "chart/StageInfo.h"
 #include "support/HeadlessGame.h"
-#include "content/Content.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "core/GameTypes.h"
 #include "core/ResourceManager.h"
@@ -14,7 +13,6 @@
 #include "world/WorldMapUIManager.h"
 
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/KeyCode.h"
 #include "engine/Random.h"
@@ -31,10 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace overlay {
 

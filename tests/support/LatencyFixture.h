@@ -1,6 +1,5 @@
 #pragma once
 
-#include "content/Content.h"
 #include "support/HeadlessGame.h"
 #include "content/LatencySceneBuilder.h"
 #include "core/StaticVariables.h"
@@ -15,7 +14,6 @@
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -30,8 +28,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace latency {
 

@@ -2,7 +2,6 @@
 
 #include "chart/StageInfo.h"
 #include "support/HeadlessGame.h"
-#include "content/Content.h"
 #include "core/GameTypes.h"
 #include "core/StaticVariables.h"
 #include "persistence/RecordJson.h"
@@ -26,7 +25,6 @@
 #include "engine/Camera.h"
 #include "engine/ClipPlayer.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/MeshFilter.h"
@@ -53,8 +51,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace worldmap {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "content/Content.h"
 #include "support/HeadlessGame.h"
 #include "core/ResourceManager.h"
 #include "persistence/LocalizationManager.h"
@@ -10,7 +9,6 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
@@ -24,11 +22,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 // A headless engine with the game's content, the overlay's sound effects under their names, data folders of
 // its own and English texts. The four scenes are empty stand-ins; a test says whether a play flow or a

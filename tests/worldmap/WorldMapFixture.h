@@ -1,6 +1,5 @@
 #pragma once
 
-#include "content/Content.h"
 #include "support/HeadlessGame.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "support/TitlePlayThrough.h"
@@ -11,7 +10,6 @@
 #include "world/WorldMapManager.h"
 
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -20,10 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace worldmap {
 
