@@ -33,7 +33,7 @@
 #include "engine/headless/HeadlessVoice.h"
 #include "engine/sdl/SdlAudioDevice.h"
 
-#include <unistd.h>
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,8 +281,8 @@ void RealBackend() {
 } // namespace
 
 int main() {
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("orbeat-clock-accuracy-" + std::to_string(::getpid()));
+    const support::TempFolder folder{"clock-accuracy"};
+    const std::filesystem::path& dataDir = folder.Path();
     engine::Files::SetDataFolders(dataDir, dataDir);
     std::vector<float> silence(static_cast<size_t>(songSeconds * 1000), 0.0f);
     engine::Resources::AddAudioClip(orbeat::MusicManager::SongResourcePath(orbeat::TrackType::Stage, 1),
@@ -322,7 +322,5 @@ int main() {
         }
     }
     RealBackend();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
     return 0;
 }

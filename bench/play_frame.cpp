@@ -22,6 +22,7 @@
 #include "engine/headless/HeadlessBackend.h"
 
 #include "BenchChart.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,8 +48,8 @@ protected:
 void PlayFrame(benchmark::State& state) {
     const int64_t notes = state.range(0);
     const int64_t passedPercent = state.range(1);
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("orbeat-bench-play-" + std::to_string(::getpid()));
+    const support::TempFolder folder{"bench-play"};
+    const std::filesystem::path& dataDir = folder.Path();
     engine::Files::SetDataFolders(dataDir, dataDir);
     {
         engine::HeadlessBackend backend;
@@ -108,8 +108,6 @@ void PlayFrame(benchmark::State& state) {
         state.counters["judge_us"] = judgeSeconds * 1e6 / static_cast<double>(state.iterations());
         engine::Resources::ClearAdded();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
 }
 
 BENCHMARK(PlayFrame)

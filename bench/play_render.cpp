@@ -16,6 +16,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "OffscreenBench.h"
+#include "support/TempFolder.h"
 
 #include <epoxy/gl.h>
 
@@ -25,7 +26,6 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
 
 namespace {
 
@@ -73,12 +73,12 @@ void Measure(const char* label, float renderScale, float songSeconds, int frames
 
 int main() {
     try {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / ("orbeat-bench-play-render-" + std::to_string(::getpid()));
+        const support::TempFolder folder{"bench-play-render"};
+        const std::filesystem::path& data = folder.Path();
         engine::Files::SetDataFolders(data, data);
         orbeat::Content::RegisterAll();
         Measure("stage 40 mid-play", 1.0f, 30.0f, 200);
         Measure("stage 40 mid-play", 0.0f, 30.0f, 200);
-        std::filesystem::remove_all(data);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_play_render: %s\n", error.what());
         return 1;

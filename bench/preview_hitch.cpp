@@ -15,6 +15,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "OffscreenBench.h"
+#include "support/TempFolder.h"
 
 #include <epoxy/gl.h>
 
@@ -28,7 +29,6 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -55,7 +55,8 @@ struct Frames {
 
 int main() {
     try {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / ("orbeat-bench-preview-" + std::to_string(::getpid()));
+        const support::TempFolder folder{"bench-preview"};
+        const std::filesystem::path& data = folder.Path();
         engine::Files::SetDataFolders(data, data);
         orbeat::Content::RegisterAll();
         engine::SdlBackend backend(bench::OffscreenOptions());
@@ -104,7 +105,6 @@ int main() {
                     songStarts.Percentile(0.5), songStarts.milliseconds.size());
         std::printf("previews heard: %d of %d, %.0f ms from the step to the song on average\n", heard, started,
                     heard > 0 ? waitMs / heard : 0.0);
-        std::filesystem::remove_all(data);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_preview_hitch: %s\n", error.what());
         return 1;

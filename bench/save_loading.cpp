@@ -9,13 +9,14 @@
 #include "engine/Files.h"
 #include "engine/headless/HeadlessBackend.h"
 
+#include "support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -30,8 +31,8 @@ std::string ProgressText(int64_t slots) {
 }
 
 void LoadProgress(benchmark::State& state) {
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("orbeat-bench-saves-" + std::to_string(::getpid()));
+    const support::TempFolder folder{"bench-saves"};
+    const std::filesystem::path& dataDir = folder.Path();
     engine::Files::SetDataFolders(dataDir, dataDir);
     const std::string text = ProgressText(state.range(0));
     if (!engine::Files::WriteAllText(dataDir / "GameData.json", text)) {
@@ -60,8 +61,6 @@ void LoadProgress(benchmark::State& state) {
     state.counters["per_byte"] = benchmark::Counter(static_cast<double>(text.size()),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
 }
 
 BENCHMARK(LoadProgress)->Arg(56)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "app/InputsFile.h"
 
 #include "content/Content.h"
+#include "support/TempFolder.h"
 
 #include "engine/Files.h"
 #include "engine/Random.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,15 +25,6 @@ namespace {
 
 class GameRunTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("orbeat-gamerun-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::string Write(const std::string& name, const std::string& text) {
         const std::filesystem::path file = folder / name;
         std::ofstream(file) << text;
@@ -55,7 +46,8 @@ protected:
         return draws;
     }
 
-    std::filesystem::path folder;
+    const support::TempFolder tempFolder{"gamerun", true};
+    const std::filesystem::path folder = tempFolder.Path();
 };
 
 } // namespace

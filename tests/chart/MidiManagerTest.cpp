@@ -1,13 +1,11 @@
 #include "MidiWriter.h"
 
 #include "chart/ChartReadError.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessGame.h"
 #include "chart/MidiManager.h"
-#include "content/Content.h"
 #include "content/PathTemplates.h"
 
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/ResourceError.h"
 #include "engine/Resources.h"
@@ -16,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 using namespace orbeat;
 
@@ -37,21 +34,10 @@ std::vector<uint8_t> Chart(uint8_t numerator, const std::vector<std::pair<uint32
 
 // The play scene's chart manager with the path content it builds from; settings and progress in a data
 // folder of the test's own.
-class MidiManagerTest : public ::testing::Test {
+class MidiManagerTest : public support::HeadlessGame {
 protected:
-    MidiManagerTest() {
-        engine::Files::SetDataFolders(dataDir, dataDir);
-        Content::RegisterAll();
-        PathTemplates::AssignTo(*midi);
-    }
-    const support::TempFolder folder{"midi"};
-    const std::filesystem::path dataDir = folder.Path();
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
+    MidiManagerTest() : HeadlessGame("midi") { PathTemplates::AssignTo(*midi); }
     MidiManager* midi = engine::GameObject::Create("MidiManager")->AddComponent<MidiManager>();
-    void TearDown() override {
-        engine::Resources::ClearAdded();
-    }
 };
 
 } // namespace

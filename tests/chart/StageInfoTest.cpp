@@ -1,8 +1,6 @@
-#include "chart/StageInfo.h"
-#include "content/Content.h"
+#include "support/HeadlessGame.h"
 
-#include "engine/Engine.h"
-#include "engine/headless/HeadlessBackend.h"
+#include "chart/StageInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +8,9 @@ using namespace orbeat;
 
 namespace {
 
-class StageInfoTest : public ::testing::Test {
+class StageInfoTest : public support::HeadlessGame {
 protected:
-    StageInfoTest() {
-        Content::RegisterAll();
-        info = StageInfo::Ins();
-    }
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
+    StageInfoTest() : HeadlessGame("stageinfo") { info = StageInfo::Ins(); }
     StageInfo* info = nullptr;
 
     // Enters a track as a gate would: selection first, then the shapes.

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "content/Content.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessGame.h"
 #include "content/EndingSceneBuilder.h"
 #include "ending/EndingSceneManager.h"
 #include "music/MusicManager.h"
@@ -11,7 +10,6 @@
 
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -22,11 +20,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace ending {
 
@@ -45,22 +40,9 @@ inline const std::string& TextKey(int index) { return Show().texts.at(static_cas
 inline bool InScene(const char* name) { return engine::SceneManager::ActiveSceneName() == name; }
 
 // The game's ending scene on the headless backend, with data folders of its own.
-class EndingTest : public ::testing::Test {
+class EndingTest : public support::HeadlessGame {
 protected:
-    support::TempFolder folder{"ending"};
-    std::filesystem::path dataDir = folder.Path();
-    engine::HeadlessBackend backend;
-    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(backend);
-
-    EndingTest() {
-        engine::Files::SetDataFolders(dataDir, dataDir);
-        orbeat::Content::RegisterAll();
-        engine::Random::InitState(97);
-    }
-    ~EndingTest() override {
-        engine.reset();
-        engine::Resources::ClearAdded();
-    }
+    EndingTest() : HeadlessGame("ending") { engine::Random::InitState(97); }
 
     static orbeat::UserDataManager& Store() { return *orbeat::UserDataManager::Ins(); }
     // Clears slots so that the totals come to green green stars and yellow yellow stars (yellow at most
@@ -86,15 +68,12 @@ protected:
         int green = 0;
         int yellow = 0;
         Store().GetAllStarsCount(green, yellow);
-        engine->LoadSceneImmediately(orbeat::EndingSceneBuilder::sceneName);
-        engine->RunFrame();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->RunFrame();
+        engine.LoadSceneImmediately(orbeat::EndingSceneBuilder::sceneName);
+        engine.RunFrame();
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
-            engine->RunFrame();
+            engine.RunFrame();
             if (done()) return true;
         }
         return false;

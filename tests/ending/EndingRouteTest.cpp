@@ -49,9 +49,9 @@ protected:
         ASSERT_TRUE(engine::Files::WriteAllText(dataDir / "GameData.json", file.str()));
     }
     void LoadMap() {
-        engine->LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
-        engine->RunFrame();
-        if (!orbeat::WorldMapManager::Ins()->IsReadyToStart()) worldmap::PlayThroughTitle(*engine, backend);
+        engine.LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
+        engine.RunFrame();
+        if (!orbeat::WorldMapManager::Ins()->IsReadyToStart()) worldmap::PlayThroughTitle(engine, backend);
         ASSERT_TRUE(orbeat::WorldMapManager::Ins()->IsReadyToStart());
     }
     // Presses key in the next frame, then runs frames until done() (at most maxFrames).
@@ -86,7 +86,7 @@ TEST_F(EndingRouteTest, TheClearThatCompletesTheGreenStarsLeadsIntoTheEnding) {
 
     // The press after the result: the ending, at once.
     ASSERT_TRUE(PressAndRunUntil(KeyCode::Space, [] { return InScene(Ending()); }, 10));
-    engine->RunFrame();
+    engine.RunFrame();
     EXPECT_TRUE(orbeat::HasFlag(Store().GameProgress(), GameProgress::GreenStarEnding));
     EXPECT_FALSE(orbeat::HasFlag(Store().GameProgress(), GameProgress::YellowStarEnding));
     const auto saved = engine::Files::ReadAllText(dataDir / "GameData.json");
@@ -108,14 +108,14 @@ TEST_F(EndingRouteTest, TheEndingGateShownAfterTheEndingReplaysItAndEscapeComesB
     PressAndRunUntil(KeyCode::UpArrow, [] { return true; });
     ASSERT_EQ(orbeat::WorldMapManager::Ins()->CurrentTile()->GetMapTileType(), orbeat::MapTileType::Corner);
     ASSERT_TRUE(PressAndRunUntil(KeyCode::UpArrow, [] { return InScene(Ending()); }, 120));
-    engine->RunFrame();
+    engine.RunFrame();
     // Every yellow star too: the yellow ending is earned on this visit, with its texts.
     EXPECT_TRUE(orbeat::HasFlag(Store().GameProgress(), GameProgress::YellowStarEnding));
     EXPECT_EQ(TextKey(0), "ED_Yellow0");
     ASSERT_TRUE(RunToBeat(8));
 
     ASSERT_TRUE(PressAndRunUntil(KeyCode::Escape, [] { return InScene(orbeat::WorldMapSceneBuilder::sceneName); }, 2));
-    engine->RunFrame();
+    engine.RunFrame();
     const orbeat::WorldMapManager& map = *orbeat::WorldMapManager::Ins();
     EXPECT_EQ(map.CurrentTile(), map.mapTileOrigin.Get());
     EXPECT_FALSE(map.InputOff());

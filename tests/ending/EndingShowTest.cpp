@@ -237,7 +237,7 @@ TEST_P(LeaveTest, EscapeOrTheBackButtonLeadsStraightToTheWorldMap) {
     }
     ASSERT_TRUE(RunUntil([] { return InScene("WorldMapScene"); }, 2));
     EXPECT_EQ(orbeat::StageInfo::Ins()->PreviousSceneType(), orbeat::SceneType::Ending);
-    engine->RunFrame();
+    engine.RunFrame();
     const orbeat::WorldMapManager& map = *orbeat::WorldMapManager::Ins();
     EXPECT_EQ(map.CurrentTile(), map.mapTileOrigin.Get()) << "the map starts on its origin";
 }

@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include "engine/AudioDecoder.h"
 #include "engine/AudioSource.h"
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -101,9 +101,8 @@ TEST_F(AudioTest, MissingClipIsATypedErrorNamingThePath) {
 
 namespace {
 
-// A 16-bit PCM WAV file of frames stereo frames at 8 kHz, a ramp, written to a temporary path.
-std::filesystem::path WriteWav(const std::string& name, int frames) {
-    const auto path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".wav");
+// A 16-bit PCM WAV file of frames stereo frames at 8 kHz, a ramp, written at path.
+std::filesystem::path WriteWav(const std::filesystem::path& path, int frames) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
     auto u16 = [&out](uint16_t v) { out.put(static_cast<char>(v & 0xFF)); out.put(static_cast<char>(v >> 8)); };
@@ -133,7 +132,8 @@ std::filesystem::path WriteWav(const std::string& name, int frames) {
 // decoded clip, and the same samples once read; a file that is gone by then gives no samples and no crash,
 // and a file that is no audio fails at once, naming the file.
 TEST(AudioDecoderTest, AClipLoadedFromItsHeaderMatchesTheDecodedOne) {
-    const auto file = WriteWav("orbeat-header", 12000);
+    const support::TempFolder folder{"audio-header", true};
+    const auto file = WriteWav(folder.Path() / "header.wav", 12000);
     auto decoded = AudioClip::Pending("decoded");
     AudioDecoder::DecodeInto(file, *decoded);
     auto header = AudioClip::Pending("header");
@@ -152,7 +152,7 @@ TEST(AudioDecoderTest, AClipLoadedFromItsHeaderMatchesTheDecodedOne) {
     std::filesystem::remove(file);
     EXPECT_TRUE(early->Data().empty());
 
-    const auto junk = std::filesystem::temp_directory_path() / ("orbeat-junk-" + std::to_string(::getpid()) + ".ogg");
+    const auto junk = folder.Path() / "junk.ogg";
     std::ofstream(junk) << "not a song";
     auto failed = AudioClip::Pending("junk");
     AudioDecoder::ReadHeaderInto(junk, *failed);

@@ -1,4 +1,5 @@
-#include "content/Content.h"
+#include "support/HeadlessGame.h"
+
 #include "environment/BGManager.h"
 #include "environment/BGStatus.h"
 
@@ -23,12 +24,11 @@ using namespace orbeat;
 
 namespace {
 
-class BackgroundTest : public ::testing::Test {
+// The background manager and its light in a headless game.
+class BackgroundTest : public support::HeadlessGame {
 protected:
-    BackgroundTest() { Content::RegisterAll(); }
+    BackgroundTest() : HeadlessGame("background") {}
     ~BackgroundTest() override { engine::RenderSettings::Reset(); }
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
     engine::Light* light = engine::GameObject::Create("Light")->AddComponent<engine::Light>();
     BGManager* manager = engine::GameObject::Create("BGManager")->AddComponent<BGManager>();
     void SetUp() override { manager->mainLight = light; }

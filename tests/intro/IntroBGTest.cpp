@@ -42,8 +42,8 @@ protected:
                 background->monsterPosTransforms.emplace_back(places.back());
             }
         });
-        engine->LoadSceneImmediately("IntroBGScene");
-        engine->RunFrame();
+        engine.LoadSceneImmediately("IntroBGScene");
+        engine.RunFrame();
     }
     // The names of the monsters standing on the places, in place order ("" for an empty place).
     std::vector<std::string> Placed() const {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "chart/StageInfo.h"
-#include "support/TempFolder.h"
-#include "content/Content.h"
+#include "support/HeadlessGame.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "core/StaticVariables.h"
 #include "persistence/LocalizationManager.h"
@@ -14,7 +13,6 @@
 #include "world/WorldMapUIManager.h"
 
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/QualitySettings.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -26,49 +24,31 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace intro {
 
 // The game's world map on the headless backend as the first scene of a run, with data folders of its own:
 // the title shows before the map can be played.
-class IntroTest : public ::testing::Test {
+class IntroTest : public support::HeadlessGame {
 protected:
-    support::TempFolder folder{"intro"};
-    std::filesystem::path dataDir = folder.Path();
-    engine::HeadlessBackend backend;
-    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(backend);
     float savedShadowDistance = engine::QualitySettings::ShadowDistance();
 
-    IntroTest() {
-        engine::Files::SetDataFolders(dataDir, dataDir);
-        orbeat::Content::RegisterAll();
-        engine::Random::InitState(1994);
-    }
-    ~IntroTest() override {
-        engine.reset();
-        engine::Resources::ClearAdded();
-        engine::QualitySettings::SetShadowDistance(savedShadowDistance);
-    }
+    IntroTest() : HeadlessGame("intro") { engine::Random::InitState(1994); }
+    ~IntroTest() override { engine::QualitySettings::SetShadowDistance(savedShadowDistance); }
 
     // Loads the world map and runs its first frame.
     void LoadMap() {
-        engine->LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
-        engine->RunFrame();
+        engine.LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
+        engine.RunFrame();
     }
     // Runs frames until done() (true) or maxFrames have run (false).
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 15) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            engine->RunFrame();
+            engine.RunFrame();
         }
         return done();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->RunFrame();
     }
     // A key going down in the next frame.
     void PressNext(engine::KeyCode key) { backend.Script().KeyAtFrame(engine::Time::FrameCount() + 1, key); }

@@ -21,7 +21,7 @@ TEST_F(IntroTest, KeysWhileTheTitleBuildsNeitherSkipItNorEndThePrompt) {
             PressNext(KeyCode::RightArrow);
             ++presses;
         }
-        engine->RunFrame();
+        engine.RunFrame();
         ASSERT_TRUE(!PromptShown() || IsLetteringFinished()) << "the prompt came before the lettering finished";
     }
     ASSERT_TRUE(IsLetteringFinished());
@@ -59,7 +59,7 @@ TEST_F(IntroTest, ThePressAfterThePromptSwingsTheCameraDownWithoutMovingTheChara
     ASSERT_TRUE(RunUntil(PromptShown));
     // The press that ends the prompt is a move key: it plays the button sound and only starts the swing.
     PressNext(KeyCode::RightArrow);
-    engine->RunFrame();
+    engine.RunFrame();
     EXPECT_FALSE(PromptShown());
     EXPECT_EQ(ButtonSounds(), 1);
     const float swingStart = engine::Time::TimeSinceStart();
@@ -67,7 +67,7 @@ TEST_F(IntroTest, ThePressAfterThePromptSwingsTheCameraDownWithoutMovingTheChara
     float lastTilt = CameraTilt();
     while (!Map().IsReadyToStart() && engine::Time::TimeSinceStart() < swingStart + 3.0f) {
         PressNext(KeyCode::UpArrow);
-        engine->RunFrame();
+        engine.RunFrame();
         if (Map().IsReadyToStart()) break;
         EXPECT_TRUE(Map().InputOff());
         EXPECT_GE(CameraTilt(), lastTilt - 1e-3f) << "the camera tilts down steadily";
@@ -88,7 +88,7 @@ TEST_F(IntroTest, ThePressAfterThePromptSwingsTheCameraDownWithoutMovingTheChara
     EXPECT_FALSE(Background()->GetGameObject()->ActiveInHierarchy());
     // Now a press moves the character.
     PressNext(KeyCode::RightArrow);
-    engine->RunFrame();
+    engine.RunFrame();
     EXPECT_NE(Map().CurrentTile(), Map().mapTileOrigin.Get());
 }
 

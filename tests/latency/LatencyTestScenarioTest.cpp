@@ -212,7 +212,7 @@ TEST_F(LatencyTest, EscapePausesWithoutCounting) {
     const float pausedAt = Music().SongModifiedTime();
     backend.Script().KeyAtFrame(backend.FramesDrawn() + 1, KeyCode::Escape);
     backend.Script().KeyAtFrame(backend.FramesDrawn() + 1, KeyCode::Space);
-    engine->RunFrame();
+    engine.RunFrame();
     EXPECT_TRUE(orbeat::PauseUI::Ins()->IsShown());
     EXPECT_TRUE(Music().IsPaused());
     EXPECT_EQ(Test().CheckCount(), 2);
@@ -277,7 +277,7 @@ TEST_F(LatencyTest, TheZoomSettingPlacesTheCamera) {
 // The game's own metronome song (its clicks on the multiples of a beat are checked with the content) lasts
 // for a slow player: one who makes the sixteen presses on every other beat still has the 20 spare beats.
 TEST_F(LatencyTest, TheMetronomeSongLastsForASlowPlayer) {
-    engine->LoadSceneImmediately(orbeat::LatencySceneBuilder::sceneName);
+    engine.LoadSceneImmediately(orbeat::LatencySceneBuilder::sceneName);
     ASSERT_TRUE(RunUntil([] { return Music().IsAudioLoaded(); }));
     const double beats = Music().TotalSongLength() / beat;
     std::printf("the metronome song lasts %.1f s, %.1f beats\n", Music().TotalSongLength(), beats);
@@ -296,7 +296,7 @@ TEST_F(LatencyTest, ASongThatCannotBeDecodedIsNamed) {
         const auto clip = engine::AudioClip::Pending("LatencyTest");
         if (!failsLater) clip->Fail("damaged");
         engine::Resources::AddAudioClip(orbeat::LatencySceneBuilder::songPath, clip);
-        engine->LoadSceneImmediately(orbeat::LatencySceneBuilder::sceneName);
+        engine.LoadSceneImmediately(orbeat::LatencySceneBuilder::sceneName);
         Frames(3);
         if (failsLater) {
             EXPECT_TRUE(Test().SetupError().empty());

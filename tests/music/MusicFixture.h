@@ -1,13 +1,12 @@
 #pragma once
 
 #include "music/MusicManager.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessGame.h"
 #include "persistence/SettingManager.h"
 
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -20,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace musictest {
@@ -57,10 +55,9 @@ protected:
 
 // A headless engine with the song object of a scene (audio player, position script, clock) and a data
 // folder of its own for the settings.
-class MusicTest : public ::testing::Test {
+class MusicTest : public support::HeadlessGame {
 protected:
-    MusicTest() {
-        engine::Files::SetDataFolders(dataDir, dataDir);
+    MusicTest() : HeadlessGame("music") {
         object = engine::GameObject::Create("Music");
         player = object->AddComponent<engine::AudioSource>();
         script = object->AddComponent<PositionScript>();
@@ -68,10 +65,7 @@ protected:
         music->OnBeatImpulseEvent.Add([this] { impulseFrames.push_back(engine::Time::FrameCount()); });
         music->OnMusicFinishedEvent.Add([this] { finishFrames.push_back(engine::Time::FrameCount()); });
     }
-    ~MusicTest() override {
-        engine::Resources::ClearAdded();
-        orbeat::MusicManager::isPlayInProgress = nullptr;
-    }
+    ~MusicTest() override { orbeat::MusicManager::isPlayInProgress = nullptr; }
 
     // Adds a song of the given length at the stage's path and prepares the clock for it.
     void Load(int songSpeed = 10, double seconds = 10.0, orbeat::TrackType type = orbeat::TrackType::Stage,
@@ -83,9 +77,6 @@ protected:
         }
         music->ManualStart(1, songSpeed, adjustedLatency, quarterMicroseconds, speedFactor, type);
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
     // Sets the stored music volume (0..10) through the settings rows.
     static void SetMusicVolumeSetting(int value) {
         orbeat::SettingManager& settings = *orbeat::SettingManager::Ins();
@@ -94,10 +85,6 @@ protected:
         ASSERT_EQ(settings.VolumeMusic(), value);
     }
 
-    const support::TempFolder folder{"music"};
-    const std::filesystem::path dataDir = folder.Path();
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
     engine::GameObject* object = nullptr;
     engine::AudioSource* player = nullptr;
     PositionScript* script = nullptr;

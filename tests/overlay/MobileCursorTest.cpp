@@ -28,7 +28,7 @@ TEST_F(MobileCursorTest, TheButtonsShowOnlyOnceTheMapIsReady) {
     ASSERT_NE(canvas, nullptr);
     for (int i = 0; i < 600 && !Map().IsReadyToStart(); ++i) {
         EXPECT_FALSE(canvas->ActiveSelf()) << "frame " << i;
-        engine->RunFrame();
+        engine.RunFrame();
     }
     ASSERT_TRUE(Map().IsReadyToStart());
     Frames(1);

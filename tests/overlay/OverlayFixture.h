@@ -1,8 +1,7 @@
 #pragma once
 
 #include "chart/StageInfo.h"
-#include "support/TempFolder.h"
-#include "content/Content.h"
+#include "support/HeadlessGame.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "core/GameTypes.h"
 #include "core/ResourceManager.h"
@@ -14,7 +13,6 @@
 #include "world/WorldMapUIManager.h"
 
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/KeyCode.h"
 #include "engine/Random.h"
@@ -31,10 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace overlay {
 
@@ -47,24 +42,11 @@ using orbeat::TrackType;
 // data folder of the test's own before the store reads it. The map is entered as on the way back from
 // tutorial 0, so that the character stands on that tutorial's speed tile and the run's first-entry title
 // is not shown.
-class OverlayTest : public ::testing::Test {
+class OverlayTest : public support::HeadlessGame {
 protected:
-    support::TempFolder dataFolder{"overlay", true};
-    std::filesystem::path folder = dataFolder.Path();
-    engine::HeadlessBackend backend;
-    std::unique_ptr<engine::Engine> engine;
     orbeat::GameData progress = FreshProgress();
 
-    OverlayTest() {
-        engine::Files::SetDataFolders(folder, folder);
-        orbeat::Content::RegisterAll();
-        engine = std::make_unique<engine::Engine>(backend);
-        engine::Random::InitState(4242);
-    }
-    ~OverlayTest() override {
-        engine.reset();
-        engine::Resources::ClearAdded();
-    }
+    OverlayTest() : HeadlessGame("overlay", true) { engine::Random::InitState(4242); }
 
     static orbeat::GameData FreshProgress() {
         orbeat::GameData data;
@@ -82,7 +64,7 @@ protected:
     // scene would have, loads the map and runs its first frame. prepare runs between the load and that frame.
     void LoadMap(const std::function<void()>& prepare = {}) {
         if (!recordsWritten) {
-            std::ofstream(folder / "GameData.json") << orbeat::RecordJson::Write(progress);
+            std::ofstream(dataDir / "GameData.json") << orbeat::RecordJson::Write(progress);
             recordsWritten = true;
         }
         orbeat::StageInfo::InstantiateIfNecessary();
@@ -92,22 +74,19 @@ protected:
         info.SetPreviousSceneType(orbeat::SceneType::Play);
         info.SetTrackType(TrackType::Tutorial);
         info.trackNumber = 0;
-        engine->LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
+        engine.LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
         if (prepare) prepare();
-        engine->RunFrame();
+        engine.RunFrame();
     }
     // Runs frames until the map takes presses; false when it does not within ten seconds.
     bool WaitUntilReady() {
-        for (int i = 0; i < 600 && !Map().IsReadyToStart(); ++i) engine->RunFrame();
+        for (int i = 0; i < 600 && !Map().IsReadyToStart(); ++i) engine.RunFrame();
         return Map().IsReadyToStart();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->RunFrame();
     }
     int64_t NextFrame() const { return backend.FramesDrawn() + 1; }
     void Press(engine::KeyCode key) {
         backend.Script().KeyAtFrame(NextFrame(), key);
-        engine->RunFrame();
+        engine.RunFrame();
     }
     // The primary pointer down at a screen point in the next frame and up in the one after; both run.
     void PointerPress(engine::Vector2 screen) {
@@ -122,7 +101,7 @@ protected:
     static GameProgress Flags() { return orbeat::UserDataManager::Ins()->GameProgress(); }
     // What the progress file says now.
     orbeat::GameData ProgressOnDisk() const {
-        std::ifstream file(folder / "GameData.json");
+        std::ifstream file(dataDir / "GameData.json");
         return orbeat::RecordJson::ReadGameData(std::string(std::istreambuf_iterator<char>(file), {}));
     }
     // The centre of an on-screen button ("MobileCursorF", ...) in screen pixels.
@@ -140,10 +119,9 @@ protected:
 
     // Ends this run of the game and starts a new one, with a progress file still to be written.
     void TearDownRun() {
-        engine.reset();
-        std::filesystem::remove(folder / "GameData.json");
+        Relaunch();
+        std::filesystem::remove(dataDir / "GameData.json");
         recordsWritten = false;
-        engine = std::make_unique<engine::Engine>(backend);
         engine::Random::InitState(4242);
     }
 

@@ -7,11 +7,19 @@
 
 namespace support {
 
-HeadlessGame::HeadlessGame(const std::string& label) : folder(label) {
+HeadlessGame::HeadlessGame(const std::string& label, bool makeFolder) : folder(label, makeFolder) {
     engine::Files::SetDataFolders(dataDir, dataDir);
     orbeat::Content::RegisterAll();
 }
 
-HeadlessGame::~HeadlessGame() { engine::Resources::ClearAdded(); }
+HeadlessGame::~HeadlessGame() {
+    run.reset();
+    engine::Resources::ClearAdded();
+}
+
+void HeadlessGame::Relaunch() {
+    run.reset();
+    run.emplace(backend);
+}
 
 } // namespace support

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "content/Content.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessGame.h"
 #include "content/LatencySceneBuilder.h"
 #include "core/StaticVariables.h"
 #include "latency/LatencySceneManager.h"
@@ -15,7 +14,6 @@
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -31,8 +29,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace latency {
 
 using engine::KeyCode;
@@ -45,29 +41,18 @@ constexpr double beat = LatencySceneManager::qSecond;
 // chosen length and data folders of its own. A press can land within a tenth of a millisecond after a song
 // time: the frames before it shrink to that length once the song is near it, and the clock, which follows
 // the audio player's coarse position, then runs on them without a jump.
-class LatencyTest : public ::testing::Test {
+class LatencyTest : public support::HeadlessGame {
 protected:
-    support::TempFolder folder{"latency", true};
-    std::filesystem::path dataDir = folder.Path();
-    engine::HeadlessBackend backend;
-    std::unique_ptr<engine::Engine> engine;
     bool worldMapLoaded = false;
     float frameSeconds = 1.0f / 60.0f; // the length of the frames to come
 
-    LatencyTest() {
-        engine::Files::SetDataFolders(dataDir, dataDir);
-        orbeat::Content::RegisterAll();
+    LatencyTest() : HeadlessGame("latency", true) {
         engine::SceneManager::Register("WorldMapScene", [this] { worldMapLoaded = true; });
         for (const char* effect : {"SFX/Button", "SFX/Enter", "SFX/Wrong", "SFX/Secret", "SFX/Kick"})
             engine::Resources::AddAudioClip(effect, Silence(effect, 0.01));
         backend.SetFrameTimeFunction([this](int64_t) { return frameSeconds; });
-        engine = std::make_unique<engine::Engine>(backend);
         engine::Random::InitState(1618);
         orbeat::LatencySceneManager::leaveAfterSuccess = {};
-    }
-    ~LatencyTest() override {
-        engine.reset();
-        engine::Resources::ClearAdded();
     }
 
     static std::shared_ptr<engine::AudioClip> Silence(const std::string& name, double seconds) {
@@ -77,8 +62,8 @@ protected:
     // Loads the scene with a song of that many beats and runs its first frame.
     void Load(double songBeats = 120.0) {
         engine::Resources::AddAudioClip(orbeat::LatencySceneBuilder::songPath, Silence("LatencyTest", songBeats * beat));
-        engine->LoadSceneImmediately(orbeat::LatencySceneBuilder::sceneName);
-        engine->RunFrame();
+        engine.LoadSceneImmediately(orbeat::LatencySceneBuilder::sceneName);
+        engine.RunFrame();
     }
     // Runs frames until the first press is awaited, presses once and runs until the song plays.
     void StartTest() {
@@ -99,15 +84,12 @@ protected:
     // A key down in the next frame, which is run.
     void Press(KeyCode key) {
         backend.Script().KeyAtFrame(backend.FramesDrawn() + 1, key);
-        engine->RunFrame();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->RunFrame();
+        engine.RunFrame();
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            engine->RunFrame();
+            engine.RunFrame();
         }
         return done();
     }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "chart/StageInfo.h"
-#include "support/TempFolder.h"
-#include "content/Content.h"
+#include "support/HeadlessGame.h"
 #include "core/GameTypes.h"
 #include "core/StaticVariables.h"
 #include "persistence/RecordJson.h"
@@ -26,7 +25,6 @@
 #include "engine/Camera.h"
 #include "engine/ClipPlayer.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/MeshFilter.h"
@@ -53,8 +51,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace worldmap {
 
@@ -93,12 +89,8 @@ struct HeadStoneParts {
 // the map's music and preview players, and tiles laid out from rows of letters. Progress and settings are
 // written as the game's files into a data folder of the test's own before the services read them. The
 // scenes a gate leads to are stand-ins that note that they were loaded.
-class WorldMapTest : public ::testing::Test {
+class WorldMapTest : public support::HeadlessGame {
 protected:
-    support::TempFolder dataFolder{"world", true};
-    std::filesystem::path folder = dataFolder.Path();
-    engine::HeadlessBackend backend;
-    std::unique_ptr<engine::Engine> engine;
     orbeat::GameData progress = FreshProgress();
     orbeat::SettingData settings;
     std::vector<std::string> loadedScenes;
@@ -129,19 +121,12 @@ protected:
     const std::shared_ptr<engine::Mesh> stoneMesh = std::make_shared<engine::Mesh>("Stone");
     const std::shared_ptr<engine::AudioClip> mapMusic = Silence("MapMusic", 60.0f);
 
-    WorldMapTest() {
-        engine::Files::SetDataFolders(folder, folder);
-        orbeat::Content::RegisterAll();
+    WorldMapTest() : HeadlessGame("world", true) {
         for (const char* effect : {"SFX/Button", "SFX/Enter", "SFX/Wrong", "SFX/Secret", "SFX/Kick"})
             engine::Resources::AddAudioClip(effect, Silence(effect, 0.01f));
         for (const char* scene : {"PlayScene", "LatencyScene", "EndingScene"})
             engine::SceneManager::Register(scene, [this, scene] { loadedScenes.push_back(scene); });
-        engine = std::make_unique<engine::Engine>(backend);
         engine::Random::InitState(8086);
-    }
-    ~WorldMapTest() override {
-        engine.reset();
-        engine::Resources::ClearAdded();
     }
 
     static orbeat::GameData FreshProgress() {
@@ -164,25 +149,24 @@ protected:
     void WriteRecords() {
         if (recordsWritten) return;
         recordsWritten = true;
-        std::ofstream(folder / "GameData.json") << orbeat::RecordJson::Write(progress);
-        std::ofstream(folder / "SettingData.json") << orbeat::RecordJson::Write(settings);
+        std::ofstream(dataDir / "GameData.json") << orbeat::RecordJson::Write(progress);
+        std::ofstream(dataDir / "SettingData.json") << orbeat::RecordJson::Write(settings);
     }
     // Ends this run of the game and starts a new one with fresh progress and settings files still to be
     // written: every service is gone, so the next map is the first entry of the run.
     void Restart() {
-        engine.reset();
-        std::filesystem::remove(folder / "GameData.json");
-        std::filesystem::remove(folder / "SettingData.json");
+        Relaunch();
+        std::filesystem::remove(dataDir / "GameData.json");
+        std::filesystem::remove(dataDir / "SettingData.json");
         recordsWritten = false;
         progress = FreshProgress();
         settings = {};
         loadedScenes.clear();
-        engine = std::make_unique<engine::Engine>(backend);
         engine::Random::InitState(8086);
     }
     // What the settings file says now.
     orbeat::SettingData SettingsOnDisk() const {
-        std::ifstream file(folder / "SettingData.json");
+        std::ifstream file(dataDir / "SettingData.json");
         return orbeat::RecordJson::ReadSettingData(std::string(std::istreambuf_iterator<char>(file), {}));
     }
     // A selection carried over from an earlier scene of this run, so that the map is not its first entry.
@@ -204,9 +188,9 @@ protected:
             BuildTiles(rows);
             if (wire) wire();
         });
-        engine->LoadSceneImmediately("WorldMapScene");
-        engine->RunFrame();
-        if (!map->IsReadyToStart()) worldmap::PlayThroughTitle(*engine, backend);
+        engine.LoadSceneImmediately("WorldMapScene");
+        engine.RunFrame();
+        if (!map->IsReadyToStart()) worldmap::PlayThroughTitle(engine, backend);
     }
 
     orbeat::MapTileParams* Tile(int x, int z) const {
@@ -254,14 +238,11 @@ protected:
         return parts;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->RunFrame();
-    }
     // Runs frames until done() holds (checked before each frame); false when maxFrames pass first.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            engine->RunFrame();
+            engine.RunFrame();
         }
         return done();
     }
@@ -270,7 +251,7 @@ protected:
     // A key press in the next frame, which is run.
     void Press(KeyCode key) {
         backend.Script().KeyAtFrame(NextFrame(), key);
-        engine->RunFrame();
+        engine.RunFrame();
     }
     // The primary pointer going down at a screen point in the next frame and up in the one after; both run.
     void PointerPress(engine::Vector2 screen) {

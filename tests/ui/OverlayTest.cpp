@@ -46,7 +46,7 @@ TEST_F(OverlayTest, OneOverlayIsMadeAndItSurvivesSceneLoads) {
     EXPECT_EQ(UIManager::Ins(), ui);
     engine::Resources::Instantiate(UIManager::templatePath); // a second canvas destroys itself at once
     Frames(1);
-    EXPECT_EQ(engine->FindObjectsOfType<UIManager>(true).size(), 1u);
+    EXPECT_EQ(engine.FindObjectsOfType<UIManager>(true).size(), 1u);
     // ...and its panels leave the first canvas's panels in place.
     ui->SetUICanvas(SceneType::Play);
     for (engine::Component* panel : std::vector<engine::Component*>{SuccessUI::Ins(), DefeatUI::Ins(), PauseUI::Ins(),
@@ -57,11 +57,11 @@ TEST_F(OverlayTest, OneOverlayIsMadeAndItSurvivesSceneLoads) {
     for (SceneType scene : {SceneType::Play, SceneType::WorldMap, SceneType::Latency}) {
         Common::LoadScene(scene);
         Frames(2);
-        EXPECT_EQ(engine->ActiveSceneName(), Common::GetSceneName(scene));
+        EXPECT_EQ(engine.ActiveSceneName(), Common::GetSceneName(scene));
         EXPECT_EQ(UIManager::Ins(), ui);
-        EXPECT_EQ(engine->FindObjectsOfType<UIManager>(true).size(), 1u);
-        EXPECT_EQ(engine->FindObjectsOfType<SuccessUI>(true).size(), 1u);
-        EXPECT_EQ(engine->FindObjectsOfType<PauseUI>(true).size(), 1u);
+        EXPECT_EQ(engine.FindObjectsOfType<UIManager>(true).size(), 1u);
+        EXPECT_EQ(engine.FindObjectsOfType<SuccessUI>(true).size(), 1u);
+        EXPECT_EQ(engine.FindObjectsOfType<PauseUI>(true).size(), 1u);
     }
 }
 
@@ -121,10 +121,9 @@ TEST_F(OverlayTest, TheFirstFrameSetsUpTheWorldMapUnlessASceneDidAlready) {
     Frames(1);
     EXPECT_FALSE(ui->pauseButton->ActiveSelf());
     EXPECT_EQ(ui->pauseButton->GetComponent<engine::RectTransform>()->SizeDelta().x, UIManager::pauseButtonSize);
-    engine.reset();
     // A play started straight into the play scene makes the overlay in its own first frame.
-    engine = std::make_unique<engine::Engine>(backend);
-    engine->LoadSceneImmediately("PlayScene");
+    Relaunch();
+    engine.LoadSceneImmediately("PlayScene");
     UIManager* fresh = UIManager::Ins();
     fresh->SetUICanvas(SceneType::Play);
     SuccessUI::Ins()->OnFinishedEvent.Add([] {});
@@ -145,13 +144,13 @@ TEST_F(OverlayTest, AFadeLastsHalfASecondAndLoadsTheSceneOnTheFrameAfter) {
     for (int i = 0; i < 4; ++i) {
         Frames(1);
         alphas.push_back(FadeAlpha());
-        EXPECT_EQ(engine->ActiveSceneName(), "WorldMapScene");
+        EXPECT_EQ(engine.ActiveSceneName(), "WorldMapScene");
     }
     EXPECT_NEAR(alphas[0], 0.4f, 1e-5f);
     EXPECT_NEAR(alphas[2], 0.8f, 1e-5f);
     EXPECT_FLOAT_EQ(alphas[3], 1.0f);
     Frames(1);
-    EXPECT_EQ(engine->ActiveSceneName(), "PlayScene");
+    EXPECT_EQ(engine.ActiveSceneName(), "PlayScene");
     EXPECT_EQ(StageInfo::Ins()->PreviousSceneType(), SceneType::WorldMap);
     EXPECT_EQ(StageInfo::Ins()->TargetSceneType(), SceneType::Play);
     // The black panel stays until the new scene sets the overlay up.
@@ -169,7 +168,7 @@ TEST_F(OverlayTest, AFadeStandsStillWhileTimeIsStopped) {
     Frames(120);
     EXPECT_FLOAT_EQ(FadeAlpha(), started);
     EXPECT_LT(started, 1.0f);
-    EXPECT_EQ(engine->ActiveSceneName(), "WorldMapScene");
+    EXPECT_EQ(engine.ActiveSceneName(), "WorldMapScene");
 }
 
 TEST_F(OverlayTest, TheQuitFadeQuitsInsteadOfLoading) {
@@ -177,7 +176,7 @@ TEST_F(OverlayTest, TheQuitFadeQuitsInsteadOfLoading) {
     ui->SmoothMoveToQuit();
     EXPECT_EQ(Sounds("Button"), 1);
     EXPECT_TRUE(RunUntil([] { return engine::Application::IsQuitting(); }, 60));
-    EXPECT_EQ(engine->ActiveSceneName(), "WorldMapScene");
+    EXPECT_EQ(engine.ActiveSceneName(), "WorldMapScene");
 }
 
 TEST_F(OverlayTest, TheHintSitsAtTheTopOrTheBottomInTheCurrentLanguage) {
@@ -360,7 +359,7 @@ TEST_F(OverlayTest, ThePauseButtonDoesNothingWhileTheSettingsScreenIsOpen) {
 }
 
 TEST_F(OverlayTest, PausingStopsTimeAndBackResumesIt) {
-    engine->LoadSceneImmediately("PlayScene");
+    engine.LoadSceneImmediately("PlayScene");
     isPlayFlowPresent = true;
     AddMusicClock();
     ui->SetUICanvas(SceneType::Play);
@@ -401,7 +400,7 @@ TEST_F(OverlayTest, APanelHiddenByThePauseComesBackOnceMenuAndSettingsAreClosed)
 }
 
 TEST_F(OverlayTest, TheOnScreenPauseButtonOpensTheMenuAndLetsGoOfTheSelection) {
-    engine->LoadSceneImmediately("PlayScene");
+    engine.LoadSceneImmediately("PlayScene");
     isPlayFlowPresent = true;
     ui->SetUICanvas(SceneType::Play);
     Frames(1);

@@ -30,7 +30,7 @@ protected:
     std::vector<std::string> calls;
 
     PauseUITest() {
-        engine->LoadSceneImmediately("PlayScene");
+        engine.LoadSceneImmediately("PlayScene");
         engine::GameObject* music = engine::GameObject::Create("Music");
         music->AddComponent<engine::AudioSource>();
         music->AddComponent<MusicManager>();
@@ -136,7 +136,7 @@ TEST_F(PauseUITest, RetryAndHomeByPointerCallThePlayFlow) {
     Open();
     Click(pause->optionsTrans[3]->GetGameObject()); // Home
     EXPECT_EQ(calls.back(), "home");
-    EXPECT_EQ(engine->ActiveSceneName(), "EndingScene");
+    EXPECT_EQ(engine.ActiveSceneName(), "EndingScene");
     EXPECT_EQ(StageInfo::Ins()->PreviousSceneType(), SceneType::Play);
     // The next scene's set-up closes the menu.
     ui->SetUICanvas(SceneType::Ending);
@@ -144,7 +144,7 @@ TEST_F(PauseUITest, RetryAndHomeByPointerCallThePlayFlow) {
 }
 
 TEST_F(PauseUITest, InTheLatencySceneRetryRestartsTheTestAndHomeGoesToTheWorldMap) {
-    engine->LoadSceneImmediately("LatencyScene");
+    engine.LoadSceneImmediately("LatencyScene");
     isPlayFlowPresent = false;
     isLatencyPresent = true;
     ui->SetUICanvas(SceneType::Latency);
@@ -154,7 +154,7 @@ TEST_F(PauseUITest, InTheLatencySceneRetryRestartsTheTestAndHomeGoesToTheWorldMa
     Open();
     pause->HomeButtonClick();
     Frames(1);
-    EXPECT_EQ(engine->ActiveSceneName(), "WorldMapScene");
+    EXPECT_EQ(engine.ActiveSceneName(), "WorldMapScene");
     EXPECT_EQ(calls.size(), 1u);
 }
 
@@ -183,9 +183,8 @@ TEST_F(PauseUITest, TheBoxIsScaledOnceTheMenuExists) {
 TEST_F(PauseUITest, AnEscapeThatOpensTheMenuIsNotTakenByTheMenuToo) {
     // The play flow's frame step may run before the menu's in the same frame: make one that is registered
     // before the overlay (a fresh run in which the play scene comes first).
-    engine.reset();
-    engine = std::make_unique<engine::Engine>(backend);
-    engine->LoadSceneImmediately("PlayScene");
+    Relaunch();
+    engine.LoadSceneImmediately("PlayScene");
     engine::GameObject::Create("PlayFlow")->AddComponent<EscapeOpensPause>();
     ui = UIManager::Ins();
     ui->SetUICanvas(SceneType::Play);

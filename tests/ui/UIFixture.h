@@ -1,7 +1,6 @@
 #pragma once
 
-#include "content/Content.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessGame.h"
 #include "core/ResourceManager.h"
 #include "persistence/LocalizationManager.h"
 #include "ui/UIManager.h"
@@ -10,7 +9,6 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
@@ -24,27 +22,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 // A headless engine with the game's content, the overlay's sound effects under their names, data folders of
 // its own and English texts. The four scenes are empty stand-ins; a test says whether a play flow or a
 // latency test is present through the overlay's links, which are cleared again after every test.
-class UITest : public ::testing::Test {
+class UITest : public support::HeadlessGame {
 protected:
-    support::TempFolder dataFolder{"ui", true};
-    std::filesystem::path folder = dataFolder.Path();
-    engine::HeadlessBackend backend;
-    std::unique_ptr<engine::Engine> engine;
     bool isPlayFlowPresent = false;
     bool isLatencyPresent = false;
 
-    UITest() {
-        engine::Files::SetDataFolders(folder, folder);
-        orbeat::Content::RegisterAll();
+    UITest() : HeadlessGame("ui", true) {
         engine::Resources::RegisterTemplate("Managers/ResourceManager", [] {
             engine::GameObject* object = engine::GameObject::Create("ResourceManager");
             object->AddComponent<engine::AudioSource>();
@@ -60,12 +49,10 @@ protected:
         orbeat::UIManager::settingScreen = {};
         orbeat::UIManager::playFlow.isPresent = [this] { return isPlayFlowPresent; };
         orbeat::UIManager::latencyScene.isPresent = [this] { return isLatencyPresent; };
-        engine = std::make_unique<engine::Engine>(backend);
-        engine->LoadSceneImmediately("WorldMapScene");
+        engine.LoadSceneImmediately("WorldMapScene");
         orbeat::LocalizationManager::Ins()->LocalizationChange(orbeat::Language::English);
     }
     ~UITest() override {
-        engine.reset();
         orbeat::UIManager::playFlow = {};
         orbeat::UIManager::latencyScene = {};
         orbeat::UIManager::settingScreen = {};
@@ -73,14 +60,11 @@ protected:
         engine::Time::SetTimeScale(1.0f);
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->RunFrame();
-    }
     // Runs frames until done() holds (checked before each frame); false when maxFrames pass first.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            engine->RunFrame();
+            engine.RunFrame();
         }
         return done();
     }

@@ -41,7 +41,7 @@ TEST_F(WorldMapTest, TheMapShowsTheFarFiguresAlsoAfterAChangeOnTheBoard) {
     int boardFigures = 0;
     for (int c = 1; c < 4; ++c) {
         const std::string name = CharacterTemplates::names[c];
-        for (engine::GameObject* object : engine->Objects())
+        for (engine::GameObject* object : engine.Objects())
             if (object->Name() == name) {
                 EXPECT_EQ(HeadMeshOf(object->GetTransform()), name + "HeadFar");
                 ++boardFigures;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "content/Content.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessGame.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "support/TitlePlayThrough.h"
 #include "persistence/TextChanger.h"
@@ -11,7 +10,6 @@
 #include "world/WorldMapManager.h"
 
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -20,30 +18,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace worldmap {
 
 // The game's world map scene on the headless backend, with data folders of its own.
-class WorldMapTest : public ::testing::Test {
+class WorldMapTest : public support::HeadlessGame {
 protected:
-    support::TempFolder folder{"worldmap"};
-    std::filesystem::path dataDir = folder.Path();
-    engine::HeadlessBackend backend;
-    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(backend);
-
-    WorldMapTest() {
-        engine::Files::SetDataFolders(dataDir, dataDir);
-        orbeat::Content::RegisterAll();
-        engine::Random::InitState(2024);
-    }
-    ~WorldMapTest() override {
-        engine.reset();
-        engine::Resources::ClearAdded();
-    }
+    WorldMapTest() : HeadlessGame("worldmap") { engine::Random::InitState(2024); }
 
     // Clears slot i of the 55 that give green stars, tutorials first and then the stages in order.
     static void ClearSlot(int i, int stars = 1) {
@@ -55,12 +37,9 @@ protected:
     // on the first entry of the run, plays through the title as a player does: a press once its prompt
     // shows, then the camera's swing down to the map.
     void LoadMap() {
-        engine->LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
-        engine->RunFrame();
-        if (!Map().IsReadyToStart()) PlayThroughTitle(*engine, backend);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->RunFrame();
+        engine.LoadSceneImmediately(orbeat::WorldMapSceneBuilder::sceneName);
+        engine.RunFrame();
+        if (!Map().IsReadyToStart()) PlayThroughTitle(engine, backend);
     }
     static orbeat::WorldMapManager& Map() { return *orbeat::WorldMapManager::Ins(); }
 };

@@ -42,7 +42,7 @@ protected:
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
-            engine->RunFrame();
+            engine.RunFrame();
             if (done()) return true;
         }
         return false;
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return result.has_value(); }, 60 * 240));
         ASSERT_TRUE(result->isSuccess);
         ASSERT_TRUE(PressAndRunUntil(KeyCode::Space, [] { return InScene(orbeat::WorldMapSceneBuilder::sceneName) && orbeat::WorldMapManager::Ins(); }));
-        engine->RunFrame();
+        engine.RunFrame();
     }
 
     // A press at every note of the chart when the player hears it (chart time plus the latency setting).
@@ -124,7 +124,7 @@ TEST_F(WorldMapSessionTest, WalkToTutorialOnePlayItAndComeBackInFrontOfItsGate) 
     // A press after the result: back on the map, on the speed tile in front of tutorial 1's gate, facing
     // away from it; the camera is there too.
     ASSERT_TRUE(PressAndRunUntil(KeyCode::Space, [] { return InScene(orbeat::WorldMapSceneBuilder::sceneName) && orbeat::WorldMapManager::Ins(); }));
-    engine->RunFrame();
+    engine.RunFrame();
     EXPECT_EQ(Current(), frontOf(1));
     EXPECT_NEAR(std::fabs(LookDegrees()), 180.0f, 0.01f);
     EXPECT_EQ(Map().playerParentTrans->Position(), frontOf(1)->GetTransform()->Position());
@@ -183,7 +183,7 @@ TEST_F(WorldMapSessionTest, TheLatencyGateLeadsToTheLatencyTestAndItsResultLeads
     EXPECT_NEAR(measured, 0.04f, 1.0f / 60.0f);
     Frames(100);
     ASSERT_TRUE(PressAndRunUntil(KeyCode::Space, [] { return InScene(orbeat::WorldMapSceneBuilder::sceneName) && orbeat::WorldMapManager::Ins(); }, 10));
-    engine->RunFrame();
+    engine.RunFrame();
     EXPECT_EQ(Current(), Map().mapTileFrontLatency.Get());
     EXPECT_EQ(ArrowAt(), "tutorial 0");
     EXPECT_TRUE(orbeat::HasFlag(orbeat::UserDataManager::Ins()->GameProgress(), orbeat::GameProgress::Latency));
