@@ -145,7 +145,8 @@ TEST(ArrangerStylesInputTest, ProblemsNameTheFileAndTheEntry) {
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find(path + ": no style 'Polka'"), std::string::npos) << error.what();
     }
-    const std::string missing = (std::filesystem::temp_directory_path() / "orbeat_no_styles.json").string();
+    const support::TempFolder folder{"styles", true};
+    const std::string missing = (folder.Path() / "no_styles.json").string();
     try {
         ArrangerStyles::Load(missing);
         ADD_FAILURE() << "read";
