@@ -9,11 +9,13 @@
 
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <string>
 
 namespace playflow {
 namespace {
@@ -59,14 +61,21 @@ protected:
         for (const JudgedPress& press : list) squares += (press.offsetMs - mean) * (press.offsetMs - mean);
         return list.empty() ? 0.0 : std::sqrt(squares / static_cast<double>(list.size()));
     }
-    // Presses the space key heardMs[i] milliseconds of real time after the player hears note i (with the
-    // latency setting, as a calibrated player would), at the song's speed.
-    void PressHeard(const std::vector<double>& heardMs, int songSpeed) {
+    // Presses the space key (or taps the middle of the screen) heardMs[i] milliseconds of real time after
+    // the player hears note i (with the latency setting, as a calibrated player would), at the song's speed.
+    void PressHeard(const std::vector<double>& heardMs, int songSpeed, bool isTouch = false) {
         const double pitch = songSpeed * 0.1;
-        for (size_t i = 0; i < heardMs.size(); ++i)
-            backend.Script().KeyAtAudioTime(orbeat::PlaySceneBuilder::musicObjectName,
-                                            SecondsOf(noteTicks.at(i)) + (Latency() + heardMs[i] * 0.001) * pitch,
-                                            engine::KeyCode::Space);
+        const std::string& music = orbeat::PlaySceneBuilder::musicObjectName;
+        for (size_t i = 0; i < heardMs.size(); ++i) {
+            const double at = SecondsOf(noteTicks.at(i)) + (Latency() + heardMs[i] * 0.001) * pitch;
+            if (!isTouch) {
+                backend.Script().KeyAtAudioTime(music, at, engine::KeyCode::Space);
+                continue;
+            }
+            const engine::Vector2 middle{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
+            backend.Script().TouchAtAudioTime(music, at, engine::TouchPhase::Began, middle);
+            backend.Script().TouchAtAudioTime(music, at + 0.05 * pitch, engine::TouchPhase::Ended, middle);
+        }
     }
     // count offsets of centreMs, spread by up to 8 ms either way with a mean of exactly centreMs whenever
     // count is a multiple of six.
@@ -82,25 +91,27 @@ protected:
 };
 
 // Each press is reported at the offset it was made at, to the millisecond, whatever the frame rate and the
-// song speed: the judge takes it at its own moment on the exact heard position, not at the frame that reads
-// it. Auto-play takes every note at the moment it is heard.
+// song speed, by key or by touch: the judge takes it at its own moment on the exact heard position, not at
+// the frame that reads it. Auto-play presses at the moment each note is heard.
 TEST_F(HitErrorReadoutTest, EachPressIsReportedAtItsOwnOffsetAtEveryFrameRateAndSongSpeed) {
     // Milliseconds after each note is heard: hits of every kind across the hit window, Perfect's edges kept
     // clear by more than the precision asked for.
     const double pattern[] = {-85.0, -47.0, -30.5, -12.0, -3.3, 0.0, 4.2, 17.0, 33.3, 46.0, 58.0, 91.0};
     std::vector<double> offsets;
     for (int i = 0; i < 24; ++i) offsets.push_back(pattern[i % 12]);
+    enum class Player { Keys, Taps, Auto };
     for (const double fps : {30.0, 60.0, 144.0}) {
         for (const int songSpeed : {10, 20}) {
-            for (const bool isAutoPlay : {false, true}) {
+            for (const Player player : {Player::Keys, Player::Taps, Player::Auto}) {
+                const bool isAutoPlay = player == Player::Auto;
                 SCOPED_TRACE(std::to_string(static_cast<int>(fps)) + " fps, song speed " + std::to_string(songSpeed) +
-                             (isAutoPlay ? ", auto-play" : ""));
+                             (player == Player::Keys ? ", keys" : player == Player::Taps ? ", taps" : ", auto-play"));
                 presses.clear();
                 result.reset();
                 SetFrameRate(fps);
                 orbeat::StageInfo::Ins()->SetIsAutoPlay(isAutoPlay);
                 Select(TrackType::Stage, 0, Quarters(24), 20.0f, 4, songSpeed);
-                if (!isAutoPlay) PressHeard(offsets, songSpeed);
+                if (!isAutoPlay) PressHeard(offsets, songSpeed, player == Player::Taps);
                 StartPlay();
                 ASSERT_TRUE(RunToResult());
                 orbeat::StageInfo::Ins()->SetIsAutoPlay(false);
