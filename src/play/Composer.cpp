@@ -174,8 +174,9 @@ void Composer::HitNoteByPlayer(float d) {
 }
 
 void Composer::HitNoteIfAuto() {
+    // Auto-play presses at the moment the note is heard; the frame nearest to that moment takes it.
     if (const NoteParams* upcoming = upcomingNoteParams.Get())
-        ReportPress(PressJudgement::Perfect, Music().SongModifiedDistance(), upcoming->noteDistance, true);
+        ReportPress(PressJudgement::Perfect, upcoming->noteDistance, upcoming->noteDistance, true);
     PlayerHitAnimPlay();
     ++perfectCount;
     HeartPlusIfTake();

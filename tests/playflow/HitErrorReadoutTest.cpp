@@ -9,10 +9,13 @@
 
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <string>
 
 namespace playflow {
 namespace {
@@ -25,16 +28,19 @@ using orbeat::JudgedPress;
 class HitErrorReadoutTest : public PlayFlowTest {
 protected:
     std::vector<JudgedPress> presses;
-
-    // Frames of a 240 Hz screen: the frame that reads a press judges it at most a few milliseconds late.
-    static constexpr double frameSeconds = 1.0 / 240.0;
+    // Frames of a 240 Hz screen unless a test chooses another rate.
+    double frameSeconds = 1.0 / 240.0;
 
     HitErrorReadoutTest() {
-        backend.SetFrameTime(static_cast<float>(frameSeconds));
+        SetFrameRate(240.0);
         orbeat::Composer::OnPressJudged.Add([this](const JudgedPress& press) { presses.push_back(press); }, this);
     }
     ~HitErrorReadoutTest() override { orbeat::Composer::OnPressJudged.RemoveOwner(this); }
 
+    void SetFrameRate(double fps) {
+        frameSeconds = 1.0 / fps;
+        backend.SetFrameTime(static_cast<float>(frameSeconds));
+    }
     HitErrorBar& Bar() { return *HitErrorBar::Ins(); }
     HitErrorHistogram& SuccessHistogram() { return *orbeat::SuccessUI::Ins()->hitErrorHistogram; }
     HitErrorHistogram& DefeatHistogram() { return *orbeat::DefeatUI::Ins()->hitErrorHistogram; }
@@ -55,60 +61,123 @@ protected:
         for (const JudgedPress& press : list) squares += (press.offsetMs - mean) * (press.offsetMs - mean);
         return list.empty() ? 0.0 : std::sqrt(squares / static_cast<double>(list.size()));
     }
+    // Presses the space key (or taps the middle of the screen) heardMs[i] milliseconds of real time after
+    // the player hears note i (with the latency setting, as a calibrated player would), at the song's speed.
+    void PressHeard(const std::vector<double>& heardMs, int songSpeed, bool isTouch = false) {
+        const double pitch = songSpeed * 0.1;
+        const std::string& music = orbeat::PlaySceneBuilder::musicObjectName;
+        for (size_t i = 0; i < heardMs.size(); ++i) {
+            const double at = SecondsOf(noteTicks.at(i)) + (Latency() + heardMs[i] * 0.001) * pitch;
+            if (!isTouch) {
+                backend.Script().KeyAtAudioTime(music, at, engine::KeyCode::Space);
+                continue;
+            }
+            const engine::Vector2 middle{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
+            backend.Script().TouchAtAudioTime(music, at, engine::TouchPhase::Began, middle);
+            backend.Script().TouchAtAudioTime(music, at + 0.05 * pitch, engine::TouchPhase::Ended, middle);
+        }
+    }
+    // count offsets of centreMs, spread by up to 8 ms either way with a mean of exactly centreMs whenever
+    // count is a multiple of six.
+    static std::vector<double> Around(int count, double centreMs) {
+        const double spread[] = {-8.0, 8.0, -5.0, 5.0, -2.0, 2.0};
+        std::vector<double> offsets;
+        for (int i = 0; i < count; ++i) offsets.push_back(centreMs + spread[i % 6]);
+        return offsets;
+    }
     bool RunToResult() { return RunUntilResult(static_cast<int>(40.0 / frameSeconds)); }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds / frameSeconds)); }
     void PressOnNextFrame(engine::KeyCode key) { backend.Script().KeyAtFrame(engine::Time::FrameCount() + 1, key); }
 };
 
+// Each press is reported at the offset it was made at, to the millisecond, whatever the frame rate and the
+// song speed, by key or by touch: the judge takes it at its own moment on the exact heard position, not at
+// the frame that reads it. Auto-play presses at the moment each note is heard.
+TEST_F(HitErrorReadoutTest, EachPressIsReportedAtItsOwnOffsetAtEveryFrameRateAndSongSpeed) {
+    // Milliseconds after each note is heard: hits of every kind across the hit window, Perfect's edges kept
+    // clear by more than the precision asked for.
+    const double pattern[] = {-85.0, -47.0, -30.5, -12.0, -3.3, 0.0, 4.2, 17.0, 33.3, 46.0, 58.0, 91.0};
+    std::vector<double> offsets;
+    for (int i = 0; i < 24; ++i) offsets.push_back(pattern[i % 12]);
+    enum class Player { Keys, Taps, Auto };
+    for (const double fps : {30.0, 60.0, 144.0}) {
+        for (const int songSpeed : {10, 20}) {
+            for (const Player player : {Player::Keys, Player::Taps, Player::Auto}) {
+                const bool isAutoPlay = player == Player::Auto;
+                SCOPED_TRACE(std::to_string(static_cast<int>(fps)) + " fps, song speed " + std::to_string(songSpeed) +
+                             (player == Player::Keys ? ", keys" : player == Player::Taps ? ", taps" : ", auto-play"));
+                presses.clear();
+                result.reset();
+                SetFrameRate(fps);
+                orbeat::StageInfo::Ins()->SetIsAutoPlay(isAutoPlay);
+                Select(TrackType::Stage, 0, Quarters(24), 20.0f, 4, songSpeed);
+                if (!isAutoPlay) PressHeard(offsets, songSpeed, player == Player::Taps);
+                StartPlay();
+                ASSERT_TRUE(RunToResult());
+                orbeat::StageInfo::Ins()->SetIsAutoPlay(false);
+                ASSERT_TRUE(result->isSuccess);
+                ASSERT_EQ(presses.size(), offsets.size());
+                for (size_t i = 0; i < presses.size(); ++i) {
+                    const double expected = isAutoPlay ? 0.0 : offsets[i];
+                    EXPECT_NEAR(presses[i].offsetMs, expected, 1.0) << "press " << i;
+                    const orbeat::PressJudgement judgement = std::fabs(expected) <= presses[i].perfectWindowMs
+                                                                 ? orbeat::PressJudgement::Perfect
+                                                             : expected < 0.0 ? orbeat::PressJudgement::Early
+                                                                              : orbeat::PressJudgement::Late;
+                    EXPECT_EQ(presses[i].judgement, judgement) << "press " << i;
+                    EXPECT_EQ(presses[i].isAutoPlay, isAutoPlay);
+                }
+            }
+        }
+    }
+}
+
 // The panel's figures are those of the presses the judge reported, in heard milliseconds at any song
 // speed; the latency is offered only for at least 20 of the player's own hits whose mean lies more than
-// 10 ms off, never under auto-play. (Where exactly between 0 and 10 ms the line falls is the stats' test.)
+// 10 ms off, and then it is the change that centres them; a centred player, auto-play and too few hits get
+// none. (Where exactly between 0 and 10 ms the line falls is the stats' test.)
 TEST_F(HitErrorReadoutTest, TheHistogramShowsThePressesAndProposesTheLatencyOnlyWhenTheyAreClearlyOff) {
     struct Case {
         const char* name;
         int notes;
         int songSpeed;
-        double heardOffset; // seconds of real time after the note is heard
+        double heardMs; // the presses' centre, milliseconds of real time after the note is heard
         bool isAutoPlay;
-        bool isProposed;
+        std::optional<int> proposal;
     };
     const Case cases[] = {
-        {"late by 40 ms", 24, 10, 0.040, false, true},
-        {"early by 60 ms", 24, 10, -0.060, false, true},
-        {"late by 40 ms at double speed", 24, 20, 0.040, false, true},
-        {"late by 40 ms but only 16 hits", 16, 10, 0.040, false, false},
-        {"auto-play", 24, 10, 0.0, true, false},
+        {"late by 40 ms", 30, 10, 40.0, false, 40},
+        {"early by 60 ms", 24, 10, -60.0, false, -60},
+        {"late by 40 ms at double speed", 24, 20, 40.0, false, 40},
+        {"centred", 30, 10, 0.0, false, std::nullopt},
+        {"centred at double speed", 30, 20, 0.0, false, std::nullopt},
+        {"late by 40 ms but only 18 hits", 18, 10, 40.0, false, std::nullopt},
+        {"auto-play", 24, 10, 0.0, true, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         presses.clear();
         result.reset();
         orbeat::StageInfo::Ins()->SetIsAutoPlay(c.isAutoPlay);
-        Select(TrackType::Stage, 0, Quarters(c.notes), 20.0f, 4, c.songSpeed);
-        const double pitch = c.songSpeed * 0.1;
-        if (!c.isAutoPlay)
-            for (const int tick : noteTicks)
-                backend.Script().KeyAtAudioTime(orbeat::PlaySceneBuilder::musicObjectName,
-                                                SecondsOf(tick) + (Latency() + c.heardOffset) * pitch, engine::KeyCode::Space);
+        Select(TrackType::Stage, 0, Quarters(c.notes), 24.0f, 4, c.songSpeed);
+        const std::vector<double> offsets = Around(c.notes, c.heardMs);
+        if (!c.isAutoPlay) PressHeard(offsets, c.songSpeed);
         StartPlay();
         ASSERT_TRUE(RunToResult());
         orbeat::StageInfo::Ins()->SetIsAutoPlay(false);
         ASSERT_TRUE(result->isSuccess);
         ASSERT_EQ(presses.size(), static_cast<size_t>(c.notes));
 
-        // A press is never judged before it was made; the headless audio position moves in blocks, so a
-        // scripted press may land up to a block (about 46 ms of song) and a frame after its time.
         for (size_t i = 0; i < presses.size(); ++i) {
             EXPECT_EQ(presses[i].isAutoPlay, c.isAutoPlay);
-            const double heard = c.heardOffset * 1000.0;
-            EXPECT_GE(presses[i].offsetMs, heard - frameSeconds * 1000.0) << "press " << i;
-            EXPECT_LE(presses[i].offsetMs, heard + (47.0 / pitch + frameSeconds * 1000.0)) << "press " << i;
+            EXPECT_NEAR(presses[i].offsetMs, c.isAutoPlay ? 0.0 : offsets[i], 1.0) << "press " << i;
             EXPECT_NEAR(presses[i].hitWindowMs, c.songSpeed > 10 ? 100.0 : 100.0 * 10.0 / c.songSpeed, 0.5);
         }
         const orbeat::HitErrorStats& stats = Bar().Attempt();
         EXPECT_EQ(stats.HitCount(), c.notes);
         EXPECT_NEAR(stats.MeanMs(), MeanOf(presses), 1e-3);
         EXPECT_NEAR(stats.SpreadMs(), SpreadOf(presses), 1e-3);
+        EXPECT_NEAR(stats.MeanMs(), c.heardMs, 1.0);
 
         HitErrorHistogram& histogram = SuccessHistogram();
         ASSERT_TRUE(histogram.boxObj->ActiveInHierarchy());
@@ -121,17 +190,17 @@ TEST_F(HitErrorReadoutTest, TheHistogramShowsThePressesAndProposesTheLatencyOnly
         const std::vector<int> bins = stats.Histogram(static_cast<int>(histogram.bars.size()));
         EXPECT_EQ(std::accumulate(bins.begin(), bins.end(), 0), c.notes);
 
-        EXPECT_EQ(histogram.OfferedChangeMs().has_value(), c.isProposed);
-        EXPECT_EQ(histogram.proposalObj->ActiveInHierarchy(), c.isProposed);
-        if (c.isProposed) {
-            EXPECT_EQ(*histogram.OfferedChangeMs(), static_cast<int>(std::lround(MeanOf(presses))));
+        EXPECT_EQ(histogram.OfferedChangeMs().has_value(), c.proposal.has_value());
+        EXPECT_EQ(histogram.proposalObj->ActiveInHierarchy(), c.proposal.has_value());
+        if (c.proposal && histogram.OfferedChangeMs()) {
+            EXPECT_NEAR(*histogram.OfferedChangeMs(), *c.proposal, 1);
         }
         // Tab does nothing without a proposal and never leaves the panel.
         const float before = Latency();
         PressOnNextFrame(engine::KeyCode::Tab);
         Frames(3);
         EXPECT_FALSE(leftToWorldMap);
-        if (!c.isProposed) {
+        if (!c.proposal) {
             EXPECT_EQ(Latency(), before);
         }
         orbeat::SettingManager::Ins()->SetLatency(orbeat::SettingManager::defaultLatency);
@@ -148,7 +217,7 @@ TEST_F(HitErrorReadoutTest, TabAppliesTheProposedLatencyOnceAndAnyKeyStillLeaves
     HitErrorHistogram& histogram = SuccessHistogram();
     ASSERT_TRUE(histogram.OfferedChangeMs().has_value());
     const int change = *histogram.OfferedChangeMs();
-    EXPECT_GT(change, 10);
+    EXPECT_NEAR(change, 40, 1);
 
     PressOnNextFrame(engine::KeyCode::Tab);
     Frames(3);
@@ -221,7 +290,7 @@ TEST_F(HitErrorReadoutTest, TheDefeatPanelProposesTooAndTheRetryPlaysWithTheNewL
     EXPECT_EQ(histogram.summaryText->AdditionalTexts().at(2), "22");
     ASSERT_TRUE(histogram.OfferedChangeMs().has_value());
     const int change = *histogram.OfferedChangeMs();
-    EXPECT_LT(change, -10);
+    EXPECT_NEAR(change, -60, 1);
     EXPECT_EQ(histogram.proposalReasonText->Key(), HitErrorHistogram::earlyReasonKey);
 
     PressOnNextFrame(engine::KeyCode::Tab);

@@ -63,6 +63,8 @@ TEST(HitErrorStatsTest, TheLatencyIsProposedForTwentyHitsMoreThanTenMilliseconds
     };
     std::vector<JudgedPress> withAuto = Repeat(19, 30.0f);
     for (const JudgedPress& press : Repeat(5, 30.0f, true)) withAuto.push_back(press);
+    std::vector<JudgedPress> centred;
+    for (int i = 0; i < 30; ++i) centred.push_back(Hit(static_cast<float>(i % 17) - 8.0f));
     std::vector<JudgedPress> scattered = Repeat(10, -40.0f);
     for (const JudgedPress& press : Repeat(10, 60.0f)) scattered.push_back(press);
     const Case cases[] = {
@@ -72,6 +74,7 @@ TEST(HitErrorStatsTest, TheLatencyIsProposedForTwentyHitsMoreThanTenMilliseconds
         {"a mean just past 10 ms", Repeat(20, 10.6f), 0.15f, 11},
         {"a mean of -10 ms", Repeat(20, -10.0f), 0.15f, std::nullopt},
         {"19 hits", Repeat(19, 30.0f), 0.15f, std::nullopt},
+        {"30 hits spread 8 ms either side of the notes", centred, 0.15f, std::nullopt},
         {"auto-play's hits do not count", withAuto, 0.15f, std::nullopt},
         {"only auto-play", Repeat(30, 30.0f, true), 0.15f, std::nullopt},
         {"scattered to a mean of 10 ms", scattered, 0.15f, std::nullopt},
