@@ -1,5 +1,6 @@
 #include "content/CharacterTemplates.h"
 
+#include "content/DataTable.h"
 #include "content/ModelParts.h"
 #include "content/TriggerMotionController.h"
 #include "core/StaticVariables.h"
@@ -15,6 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace orbeat {
@@ -46,16 +52,28 @@ struct Look {
     HairStyle style;
 };
 
-const Look looks[] = {
-    {"BrownGirl", {0.98f, 0.82f, 0.68f}, {0.45f, 0.26f, 0.12f}, {0.93f, 0.4f, 0.36f}, {0.93f, 0.4f, 0.36f},
-     {0.55f, 0.2f, 0.15f}, {1.0f, 0.92f, 0.35f}, true, HairStyle::Ponytail},
-    {"DandyBoy", {0.97f, 0.8f, 0.66f}, {0.16f, 0.12f, 0.1f}, {0.16f, 0.2f, 0.4f}, {0.36f, 0.36f, 0.4f},
-     {0.08f, 0.08f, 0.09f}, {0.85f, 0.12f, 0.16f}, false, HairStyle::TopHat},
-    {"BlondeGirl", {1.0f, 0.86f, 0.76f}, {1.0f, 0.84f, 0.36f}, {0.45f, 0.73f, 0.97f}, {0.98f, 0.6f, 0.76f},
-     {0.95f, 0.95f, 0.97f}, {0.95f, 0.3f, 0.55f}, true, HairStyle::Pigtails},
-    {"HiphopBoy", {0.58f, 0.38f, 0.26f}, {0.1f, 0.08f, 0.08f}, {0.99f, 0.56f, 0.14f}, {0.24f, 0.36f, 0.66f},
-     {0.97f, 0.97f, 0.97f}, {0.52f, 0.26f, 0.86f}, false, HairStyle::Cap},
-};
+// The looks of the characters (assets/Content/CharacterLooks.json), in the order of their names.
+constexpr const char* looksPath = "Content/CharacterLooks";
+
+const std::map<std::string, HairStyle> hairStyles{
+    {"Ponytail", HairStyle::Ponytail}, {"TopHat", HairStyle::TopHat}, {"Pigtails", HairStyle::Pigtails}, {"Cap", HairStyle::Cap}};
+
+std::vector<Look> ReadLooks() {
+    DataTable::Json document;
+    const DataTable table = DataTable::Load(looksPath, document);
+    table.RequireOnly({"about", "looks"});
+    const DataTable entries = table.Entry("looks");
+    entries.RequireOnly(std::set<std::string>(std::begin(CharacterTemplates::names), std::end(CharacterTemplates::names)));
+    std::vector<Look> looks;
+    for (const char* name : CharacterTemplates::names) {
+        const DataTable entry = entries.Entry(name);
+        entry.RequireOnly({"skin", "hair", "top", "bottom", "shoes", "accent", "skirt", "hairStyle"});
+        looks.push_back({name, entry.Colour("skin"), entry.Colour("hair"), entry.Colour("top"), entry.Colour("bottom"),
+                         entry.Colour("shoes"), entry.Colour("accent"), entry.Flag("skirt"),
+                         entry.Named(hairStyles, "hairStyle", "hair style")});
+    }
+    return looks;
+}
 
 constexpr Color eyeColor{0.08f, 0.06f, 0.07f};
 constexpr Color cheekColor{1.0f, 0.55f, 0.55f};
@@ -382,9 +400,12 @@ std::string CharacterTemplates::FarTemplatePath(Character character) {
 }
 
 void CharacterTemplates::Register() {
-    for (const Look& look : looks) {
-        engine::Resources::RegisterTemplate(std::string("Characters/") + look.name, [&look] { return BuildCharacter(look, closeDetail); });
-        engine::Resources::RegisterTemplate(std::string("Characters/Far/") + look.name, [&look] { return BuildCharacter(look, farDetail); });
+    const auto looks = std::make_shared<const std::vector<Look>>(ReadLooks());
+    for (const Look& look : *looks) {
+        engine::Resources::RegisterTemplate(std::string("Characters/") + look.name,
+                                            [looks, &look] { return BuildCharacter(look, closeDetail); });
+        engine::Resources::RegisterTemplate(std::string("Characters/Far/") + look.name,
+                                            [looks, &look] { return BuildCharacter(look, farDetail); });
     }
 }
 

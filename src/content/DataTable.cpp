@@ -62,6 +62,12 @@ float DataTable::Number(const std::string& member, float low, float high) const 
     return static_cast<float>(number.get<double>());
 }
 
+bool DataTable::Flag(const std::string& member) const {
+    const Json& flag = Member(member);
+    if (!flag.is_boolean()) Fail(member, "must be true or false");
+    return flag.get<bool>();
+}
+
 engine::Color DataTable::Colour(const Json& colour, const std::string& member) const {
     const auto component = [](const Json& c) { return c.is_number() && c.get<double>() >= 0.0 && c.get<double>() <= 1.0; };
     if (!colour.is_array() || colour.size() != 3 || !component(colour[0]) || !component(colour[1]) || !component(colour[2])) {

@@ -34,6 +34,7 @@ public:
     DataTable Element(const std::string& member, std::size_t index, std::size_t count) const;
 
     float Number(const std::string& member, float low, float high) const;
+    bool Flag(const std::string& member) const;
     // [r, g, b], each from 0 to 1 (opaque).
     engine::Color Colour(const std::string& member) const;
     engine::Color Colour(const Json& value, const std::string& member) const;
