@@ -3,6 +3,8 @@
 #include "engine/ResourceError.h"
 #include "engine/Resources.h"
 
+#include <sstream>
+
 namespace orbeat {
 
 DataTable DataTable::Load(const std::string& path, Json& document) {
@@ -45,6 +47,12 @@ DataTable DataTable::Entry(const std::string& member) const {
     return table;
 }
 
+std::size_t DataTable::Count(const std::string& member) const {
+    const Json& list = Member(member);
+    if (!list.is_array() || list.empty()) Fail(member, "must be a list of at least one entry");
+    return list.size();
+}
+
 DataTable DataTable::Element(const std::string& member, std::size_t index, std::size_t count) const {
     const Json& list = Member(member);
     if (!list.is_array() || list.size() != count) Fail(member, "must be a list of " + std::to_string(count) + " entries");
@@ -57,7 +65,9 @@ DataTable DataTable::Element(const std::string& member, std::size_t index, std::
 float DataTable::Number(const std::string& member, float low, float high) const {
     const Json& number = Member(member);
     if (!number.is_number() || !(number.get<double>() >= low && number.get<double>() <= high)) {
-        Fail(member, "must be a number from " + Json(low).dump() + " to " + Json(high).dump());
+        std::ostringstream range;
+        range << "must be a number from " << low << " to " << high;
+        Fail(member, range.str());
     }
     return static_cast<float>(number.get<double>());
 }

@@ -30,6 +30,10 @@ public:
 
     // The member as an entry of its own (an object).
     DataTable Entry(const std::string& member) const;
+    // The number of entries of the member, a list of at least one.
+    std::size_t Count(const std::string& member) const;
+    // The member as it stands in the file (Fail if it is missing).
+    const Json& Member(const std::string& member) const;
     // Element index of the member, a list of exactly `count` objects.
     DataTable Element(const std::string& member, std::size_t index, std::size_t count) const;
 
@@ -51,7 +55,6 @@ public:
     }
 
 private:
-    const Json& Member(const std::string& member) const;
 
     std::string path;
     const Json& value;
