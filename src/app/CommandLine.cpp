@@ -33,7 +33,7 @@ bool SetWindow(const std::string& text, CommandLineOptions& options) {
     return true;
 }
 
-// "stage:N" (0 to 49), "tutorial:N" (0 to 4) or "special:0".
+// "stage:N", "tutorial:N" or "special:N", N from 0 to the family's count less one.
 bool SetPlay(const std::string& text, CommandLineOptions& options) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos) return false;
@@ -45,8 +45,9 @@ bool SetPlay(const std::string& text, CommandLineOptions& options) {
         TrackType type;
         int count;
     };
-    for (const Family f : {Family{"stage", TrackType::Stage, 50}, Family{"tutorial", TrackType::Tutorial, 5},
-                           Family{"special", TrackType::Special, 1}}) {
+    for (const Family f : {Family{"stage", TrackType::Stage, stageTrackCount},
+                           Family{"tutorial", TrackType::Tutorial, tutorialTrackCount},
+                           Family{"special", TrackType::Special, specialTrackCount}}) {
         if (family != f.name) continue;
         if (*number < 0 || *number >= f.count) return false;
         options.play = true;
@@ -100,6 +101,13 @@ bool SetFlag(const std::string&, CommandLineOptions& options) {
     return true;
 }
 
+// "stage:N (0-49), tutorial:N (0-4) or special:0", ranges written with `to` between their ends.
+std::string TrackChoices(const std::string& to) {
+    const auto range = [&to](int32_t count) { return count == 1 ? std::string("0") : "N (0" + to + std::to_string(count - 1) + ")"; };
+    return "stage:" + range(stageTrackCount) + ", tutorial:" + range(tutorialTrackCount) + " or special:" +
+           range(specialTrackCount);
+}
+
 std::vector<CommandLineOption> MakeOptions() {
     using O = CommandLineOptions;
     return {
@@ -123,8 +131,8 @@ std::vector<CommandLineOption> MakeOptions() {
          SetText<&O::screenshotFile>, "--screenshot needs a PNG file name", ""},
         {"--screenshot-at", "", "S", "with --screenshot: save the first frame S seconds after the start instead",
          SetScreenshotSeconds, "--screenshot-at needs a time in seconds, 0 or more", ""},
-        {"--play", "", "TRACK", "start straight in a play: stage:N (0-49), tutorial:N (0-4) or special:0", SetPlay,
-         "--play needs stage:N (0 to 49), tutorial:N (0 to 4) or special:0", ""},
+        {"--play", "", "TRACK", "start straight in a play: " + TrackChoices("-"), SetPlay,
+         "--play needs " + TrackChoices(" to "), ""},
         {"--speed", "", "S", "song speed of that play in tenths of normal speed, 1 to 100 (10 = normal)", SetSpeed,
          "--speed needs a song speed in tenths of normal speed, 1 to 100 (10 = normal)", ""},
         {"--autoplay", "", "", "the play plays itself; nothing is saved", SetFlag<&O::autoPlay>, "", ""},

@@ -108,7 +108,7 @@ PathSettings MidiManager::ReadPathSettings(int stageNumber, TrackType trackType)
 
 std::string MidiManager::StoneSetResourcePath(int stageNumber, TrackType trackType) {
     if (trackType == TrackType::Special) return "StoneSet/StoneSet1";
-    const int set = (stageNumber >= 0 && stageNumber <= 49) ? stageNumber / 10 : 0;
+    const int set = (stageNumber >= 0 && stageNumber < stageTrackCount) ? stageNumber / stagesPerWorld : 0;
     return "StoneSet/StoneSet" + std::to_string(set);
 }
 

@@ -12,9 +12,9 @@ namespace orbeat {
 
 class SongCatalogue {
 public:
-    static constexpr int32_t StageCount = 50;
-    static constexpr int32_t TutorialCount = 5;
-    static constexpr int32_t SpecialCount = 1;
+    static constexpr int32_t StageCount = stageTrackCount;
+    static constexpr int32_t TutorialCount = tutorialTrackCount;
+    static constexpr int32_t SpecialCount = specialTrackCount;
 
     // The song of a track: Special gives GetSpecialSongInfo, Tutorial GetTutorialSongInfo, every other
     // type (Stage, Latency) GetSongInfo(stageNumber).

@@ -1,6 +1,8 @@
 #include "content/BackgroundTemplates.h"
 
+#include "content/DataTable.h"
 #include "content/DistantScenery.h"
+#include "core/GameTypes.h"
 
 #include "environment/BGStatus.h"
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,41 +53,52 @@ struct Mood {
     SceneryKind kind;
 };
 
-constexpr Mood WorldMoods[5] = {
-    // Morning meadow: grassy islets and clouds in a clear sky.
-    {{0.34f, 0.6f, 0.94f}, {0.84f, 0.92f, 0.98f}, {0.5f, 0.7f, 0.92f}, {0.78f, 0.87f, 0.97f}, 0.0042f,
-     {0.64f, 0.7f, 0.78f}, {1.0f, 0.96f, 0.88f}, 1.1f,
-     {{0.46f, 0.74f, 0.36f}, {0.55f, 0.4f, 0.28f}, {0.25f, 0.5f, 0.26f}}, {0.98f, 0.99f, 1.0f}, SceneryKind::Meadow},
-    // Desert at dusk: floating mesas and cacti under a low sun.
-    {{0.36f, 0.3f, 0.6f}, {0.98f, 0.68f, 0.45f}, {0.78f, 0.55f, 0.55f}, {0.93f, 0.68f, 0.52f}, 0.0048f,
-     {0.72f, 0.58f, 0.54f}, {1.0f, 0.8f, 0.6f}, 1.0f,
-     {{0.86f, 0.56f, 0.36f}, {0.66f, 0.38f, 0.3f}, {0.42f, 0.6f, 0.34f}}, {1.0f, 0.72f, 0.38f}, SceneryKind::Desert},
-    // Night sky: a pale moon, small planets with rings and stars all around.
-    {{0.03f, 0.06f, 0.18f}, {0.17f, 0.3f, 0.5f}, {0.07f, 0.15f, 0.3f}, {0.12f, 0.22f, 0.38f}, 0.002f,
-     {0.4f, 0.46f, 0.62f}, {0.78f, 0.86f, 1.0f}, 0.95f,
-     {{0.2f, 0.36f, 0.6f}, {0.26f, 0.5f, 0.56f}, {0.6f, 0.48f, 0.36f}}, {0.95f, 0.95f, 0.82f}, SceneryKind::Night},
-    // Crystal caves: clusters of crystals on dark rocks, with glowing motes.
-    {{0.2f, 0.1f, 0.32f}, {0.52f, 0.36f, 0.68f}, {0.27f, 0.16f, 0.4f}, {0.42f, 0.3f, 0.56f}, 0.0045f,
-     {0.56f, 0.48f, 0.7f}, {0.95f, 0.86f, 1.0f}, 1.0f,
-     {{0.7f, 0.46f, 0.95f}, {0.36f, 0.3f, 0.42f}, {0.42f, 0.86f, 0.95f}}, {0.75f, 0.95f, 1.0f}, SceneryKind::Crystal},
-    // Ember sky: basalt rocks and volcanoes glowing with lava, drifting sparks.
-    {{0.12f, 0.04f, 0.07f}, {0.62f, 0.24f, 0.14f}, {0.26f, 0.09f, 0.08f}, {0.45f, 0.17f, 0.11f}, 0.0046f,
-     {0.62f, 0.44f, 0.4f}, {1.0f, 0.76f, 0.56f}, 1.15f,
-     {{0.26f, 0.2f, 0.22f}, {0.4f, 0.3f, 0.3f}, {0.55f, 0.26f, 0.18f}}, {1.0f, 0.52f, 0.16f}, SceneryKind::Ember},
+// The moods of the backgrounds (assets/Content/BackgroundMoods.json): one per world of ten stages, the
+// tutorials' and the special stage's.
+constexpr const char* moodsPath = "Content/BackgroundMoods";
+
+struct Moods {
+    std::vector<Mood> worlds;
+    Mood tutorial;
+    Mood special;
 };
 
-// Bright and gentle for the first lessons: balloons, clouds and little stars, over a sky blue deep enough
-// below the horizon for pale stones and yellow marks to stand out.
-constexpr Mood TutorialMood{{0.5f, 0.72f, 0.98f}, {0.9f, 0.92f, 0.99f}, {0.55f, 0.68f, 0.92f},
-                            {0.82f, 0.87f, 0.98f}, 0.0038f, {0.72f, 0.74f, 0.82f}, {1.0f, 0.98f, 0.94f}, 1.05f,
-                            {{0.98f, 0.6f, 0.66f}, {0.56f, 0.76f, 0.98f}, {0.98f, 0.86f, 0.5f}},
-                            {1.0f, 1.0f, 1.0f}, SceneryKind::Tutorial};
+const std::map<std::string, SceneryKind> sceneryKinds{
+    {"Meadow", SceneryKind::Meadow},     {"Desert", SceneryKind::Desert},     {"Night", SceneryKind::Night},
+    {"Crystal", SceneryKind::Crystal},   {"Ember", SceneryKind::Ember},       {"Tutorial", SceneryKind::Tutorial},
+    {"Special", SceneryKind::Special},
+};
 
-// The big band's night: golden stars, floating music notes and a ringed planet.
-constexpr Mood SpecialMood{{0.03f, 0.02f, 0.1f}, {0.34f, 0.22f, 0.46f}, {0.09f, 0.06f, 0.2f},
-                           {0.2f, 0.14f, 0.3f}, 0.0022f, {0.56f, 0.52f, 0.64f}, {1.0f, 0.9f, 0.72f}, 1.1f,
-                           {{0.62f, 0.5f, 0.92f}, {0.3f, 0.24f, 0.5f}, {0.95f, 0.8f, 0.4f}},
-                           {1.0f, 0.84f, 0.4f}, SceneryKind::Special};
+Mood ReadMood(const DataTable& entry) {
+    entry.RequireOnly({"about", "kind", "skyTop", "skyHorizon", "skyBottom", "fog", "fogDensity", "ambient", "light",
+                       "lightIntensity", "scenery", "glow"});
+    Mood mood{};
+    mood.kind = entry.Named(sceneryKinds, "kind", "kind of scenery");
+    mood.skyTop = entry.Colour("skyTop");
+    mood.skyHorizon = entry.Colour("skyHorizon");
+    mood.skyBottom = entry.Colour("skyBottom");
+    mood.fog = entry.Colour("fog");
+    mood.fogDensity = entry.Number("fogDensity", 0.0f, 1.0f);
+    mood.ambient = entry.Colour("ambient");
+    mood.light = entry.Colour("light");
+    mood.lightIntensity = entry.Number("lightIntensity", 0.0f, 8.0f);
+    const std::vector<Color> scenery = entry.Colours("scenery", 3);
+    std::copy(scenery.begin(), scenery.end(), mood.scenery);
+    mood.glow = entry.Colour("glow");
+    return mood;
+}
+
+Moods ReadMoods() {
+    DataTable::Json document;
+    const DataTable table = DataTable::Load(moodsPath, document);
+    table.RequireOnly({"about", "worlds", "tutorial", "special"});
+    Moods moods;
+    constexpr int worlds = stageTrackCount / stagesPerWorld;
+    for (int world = 0; world < worlds; ++world) moods.worlds.push_back(ReadMood(table.Element("worlds", world, worlds)));
+    moods.tutorial = ReadMood(table.Entry("tutorial"));
+    moods.special = ReadMood(table.Entry("special"));
+    return moods;
+}
 
 // A small deterministic generator for scenery placement (never the game's shared one).
 class SceneryRandom {
@@ -442,22 +456,27 @@ Variation StageVariation(int inWorld) {
 } // namespace
 
 void BackgroundTemplates::Register() {
-    for (int stage = 0; stage < 50; ++stage) {
+    const auto moods = std::make_shared<const Moods>(ReadMoods());
+    for (int stage = 0; stage < stageTrackCount; ++stage) {
         const std::string name = "BGPrefab" + std::to_string(stage);
-        engine::Resources::RegisterTemplate("BGs/" + name, [name, stage] {
-            return BuildBackground(name, WorldMoods[stage / 10], 100u + static_cast<uint32_t>(stage),
-                                   StageVariation(stage % 10));
+        engine::Resources::RegisterTemplate("BGs/" + name, [name, stage, moods] {
+            return BuildBackground(name, moods->worlds[static_cast<size_t>(stage / stagesPerWorld)],
+                                   100u + static_cast<uint32_t>(stage), StageVariation(stage % stagesPerWorld));
         });
     }
-    for (int tutorial = 0; tutorial < 5; ++tutorial) {
+    for (int tutorial = 0; tutorial < tutorialTrackCount; ++tutorial) {
         const std::string name = "TutorialBGPrefab" + std::to_string(tutorial);
-        engine::Resources::RegisterTemplate("BGs/" + name, [name, tutorial] {
-            return BuildBackground(name, TutorialMood, 200u + static_cast<uint32_t>(tutorial),
+        engine::Resources::RegisterTemplate("BGs/" + name, [name, tutorial, moods] {
+            return BuildBackground(name, moods->tutorial, 200u + static_cast<uint32_t>(tutorial),
                                    {0.03f - 0.015f * static_cast<float>(tutorial), 1.0f, 1.0f});
         });
     }
-    engine::Resources::RegisterTemplate("BGs/SpecialBGPrefab0",
-                                        [] { return BuildBackground("SpecialBGPrefab0", SpecialMood, 300u, {}); });
+    for (int special = 0; special < specialTrackCount; ++special) {
+        const std::string name = "SpecialBGPrefab" + std::to_string(special);
+        engine::Resources::RegisterTemplate("BGs/" + name, [name, special, moods] {
+            return BuildBackground(name, moods->special, 300u + static_cast<uint32_t>(special), {});
+        });
+    }
 }
 
 } // namespace orbeat

@@ -1,5 +1,6 @@
 #include "content/CharacterTemplates.h"
 
+#include "content/DataTable.h"
 #include "content/ModelParts.h"
 #include "content/TriggerMotionController.h"
 #include "core/StaticVariables.h"
@@ -15,6 +16,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace orbeat {
@@ -46,16 +53,28 @@ struct Look {
     HairStyle style;
 };
 
-const Look looks[] = {
-    {"BrownGirl", {0.98f, 0.82f, 0.68f}, {0.45f, 0.26f, 0.12f}, {0.93f, 0.4f, 0.36f}, {0.93f, 0.4f, 0.36f},
-     {0.55f, 0.2f, 0.15f}, {1.0f, 0.92f, 0.35f}, true, HairStyle::Ponytail},
-    {"DandyBoy", {0.97f, 0.8f, 0.66f}, {0.16f, 0.12f, 0.1f}, {0.16f, 0.2f, 0.4f}, {0.36f, 0.36f, 0.4f},
-     {0.08f, 0.08f, 0.09f}, {0.85f, 0.12f, 0.16f}, false, HairStyle::TopHat},
-    {"BlondeGirl", {1.0f, 0.86f, 0.76f}, {1.0f, 0.84f, 0.36f}, {0.45f, 0.73f, 0.97f}, {0.98f, 0.6f, 0.76f},
-     {0.95f, 0.95f, 0.97f}, {0.95f, 0.3f, 0.55f}, true, HairStyle::Pigtails},
-    {"HiphopBoy", {0.58f, 0.38f, 0.26f}, {0.1f, 0.08f, 0.08f}, {0.99f, 0.56f, 0.14f}, {0.24f, 0.36f, 0.66f},
-     {0.97f, 0.97f, 0.97f}, {0.52f, 0.26f, 0.86f}, false, HairStyle::Cap},
-};
+// The looks of the characters (assets/Content/CharacterLooks.json), in the order of their names.
+constexpr const char* looksPath = "Content/CharacterLooks";
+
+const std::map<std::string, HairStyle> hairStyles{
+    {"Ponytail", HairStyle::Ponytail}, {"TopHat", HairStyle::TopHat}, {"Pigtails", HairStyle::Pigtails}, {"Cap", HairStyle::Cap}};
+
+std::vector<Look> ReadLooks() {
+    DataTable::Json document;
+    const DataTable table = DataTable::Load(looksPath, document);
+    table.RequireOnly({"about", "looks"});
+    const DataTable entries = table.Entry("looks");
+    entries.RequireOnly(std::set<std::string>(std::begin(CharacterTemplates::names), std::end(CharacterTemplates::names)));
+    std::vector<Look> looks;
+    for (const char* name : CharacterTemplates::names) {
+        const DataTable entry = entries.Entry(name);
+        entry.RequireOnly({"skin", "hair", "top", "bottom", "shoes", "accent", "skirt", "hairStyle"});
+        looks.push_back({name, entry.Colour("skin"), entry.Colour("hair"), entry.Colour("top"), entry.Colour("bottom"),
+                         entry.Colour("shoes"), entry.Colour("accent"), entry.Flag("skirt"),
+                         entry.Named(hairStyles, "hairStyle", "hair style")});
+    }
+    return looks;
+}
 
 constexpr Color eyeColor{0.08f, 0.06f, 0.07f};
 constexpr Color cheekColor{1.0f, 0.55f, 0.55f};
@@ -207,111 +226,156 @@ std::shared_ptr<engine::Mesh> LegMesh(const Look& look, const Detail& d) {
 
 float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
 
-void AddMotions(TriggerMotionController& controller) {
+// The motions (assets/Content/CharacterMotions.json): each channel of a part's pose a sum of terms, each an
+// amplitude times one or two waves of the motion's phase.
+constexpr const char* motionsPath = "Content/CharacterMotions";
+
+enum class Wave { None, Sin, Sin2, Sin3, AbsSin, AbsSin2, AbsCos, Bob, SinUp, SinDown, Arch, Ease };
+
+const std::map<std::string, Wave> waves{
+    {"sin", Wave::Sin},       {"sin2", Wave::Sin2},       {"sin3", Wave::Sin3},   {"absSin", Wave::AbsSin},
+    {"absSin2", Wave::AbsSin2}, {"absCos", Wave::AbsCos}, {"bob", Wave::Bob},     {"sinUp", Wave::SinUp},
+    {"sinDown", Wave::SinDown}, {"arch", Wave::Arch},     {"ease", Wave::Ease},
+};
+
+float WaveAt(Wave wave, float t) {
+    switch (wave) {
+    case Wave::None: return 1.0f;
+    case Wave::Sin: return std::sin(tau * t);
+    case Wave::Sin2: return std::sin(2.0f * tau * t);
+    case Wave::Sin3: return std::sin(3.0f * tau * t);
+    case Wave::AbsSin: return std::abs(std::sin(tau * t));
+    case Wave::AbsSin2: return std::abs(std::sin(2.0f * tau * t));
+    case Wave::AbsCos: return std::abs(std::cos(tau * t));
+    case Wave::Bob: return 0.5f + 0.5f * std::cos(tau * t);
+    case Wave::SinUp: return std::max(std::sin(tau * t), 0.0f);
+    case Wave::SinDown: return std::max(-std::sin(tau * t), 0.0f);
+    case Wave::Arch: return std::sin(pi * t);
+    case Wave::Ease: return Ease(t);
+    }
+    return 1.0f;
+}
+
+struct Term {
+    float amplitude;
+    Wave wave;
+    Wave second; // None: the amplitude times the first wave alone
+    float At(float t) const {
+        const float value = amplitude * WaveAt(wave, t);
+        return second == Wave::None ? value : value * WaveAt(second, t);
+    }
+};
+
+enum class Channel { Offset, Euler, Scale };
+
+// One channel of one part: from `base` (or from the first term when there is none), plus every term.
+struct Move {
+    int part;
+    Channel channel;
+    int axis;
+    std::optional<float> base;
+    std::vector<Term> terms;
+    float At(float t) const {
+        float value = base ? *base : terms.front().At(t);
+        for (size_t i = base ? 0 : 1; i < terms.size(); ++i) value += terms[i].At(t);
+        return value;
+    }
+};
+
+struct Motion {
+    std::string name;
+    float length;
+    TriggerMotionController::Timing timing;
+    TriggerMotionController::Ending ending;
+    std::vector<Move> moves;
+};
+
+const std::map<std::string, int> partIndices{{"hips", hips}, {"torso", torso}, {"head", head}, {"armL", armL},
+                                             {"armR", armR}, {"legL", legL},   {"legR", legR}};
+const std::map<std::string, Channel> channels{{"offset", Channel::Offset}, {"euler", Channel::Euler}, {"scale", Channel::Scale}};
+const std::map<std::string, int> axes{{"x", 0}, {"y", 1}, {"z", 2}};
+const std::map<std::string, TriggerMotionController::Timing> timings{
+    {"Seconds", TriggerMotionController::Timing::Seconds}, {"Beats", TriggerMotionController::Timing::Beats}};
+const std::map<std::string, TriggerMotionController::Ending> endings{
+    {"Loop", TriggerMotionController::Ending::Loop},
+    {"ReturnToLoop", TriggerMotionController::Ending::ReturnToLoop},
+    {"Hold", TriggerMotionController::Ending::Hold}};
+
+// "armL.euler.z" and its list: [base?, [amplitude, wave, wave?]...].
+Move ReadMove(const DataTable& moves, const std::string& key) {
+    const auto firstDot = key.find('.');
+    const auto secondDot = firstDot == std::string::npos ? std::string::npos : key.find('.', firstDot + 1);
+    const auto found = [](const auto& names, const std::string& name) { return names.find(name); };
+    if (secondDot == std::string::npos) moves.Fail(key, "must be part.channel.axis (for example armL.euler.z)");
+    const auto part = found(partIndices, key.substr(0, firstDot));
+    const auto channel = found(channels, key.substr(firstDot + 1, secondDot - firstDot - 1));
+    const auto axis = found(axes, key.substr(secondDot + 1));
+    if (part == partIndices.end()) moves.Fail(key, "'" + key.substr(0, firstDot) + "' is not a part");
+    if (channel == channels.end()) moves.Fail(key, "the channel must be offset, euler or scale");
+    if (axis == axes.end()) moves.Fail(key, "the axis must be x, y or z");
+    Move move{part->second, channel->second, axis->second, std::nullopt, {}};
+    const DataTable::Json& list = moves.Member(key);
+    if (!list.is_array() || list.empty()) moves.Fail(key, "must be a list of a number to start from and terms");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DataTable::Json& element = list[i];
+        if (i == 0 && element.is_number()) {
+            move.base = static_cast<float>(element.get<double>());
+            continue;
+        }
+        const bool isTerm = element.is_array() && (element.size() == 2 || element.size() == 3) && element[0].is_number() &&
+                            element[1].is_string() && waves.count(element[1].get<std::string>()) &&
+                            (element.size() == 2 || (element[2].is_string() && waves.count(element[2].get<std::string>())));
+        if (!isTerm) moves.Fail(key, "each term must be [amplitude, wave] or [amplitude, wave, wave] with waves of the list");
+        move.terms.push_back({static_cast<float>(element[0].get<double>()), waves.at(element[1].get<std::string>()),
+                              element.size() == 3 ? waves.at(element[2].get<std::string>()) : Wave::None});
+    }
+    return move;
+}
+
+std::vector<Motion> ReadMotions() {
+    DataTable::Json document;
+    const DataTable table = DataTable::Load(motionsPath, document);
+    table.RequireOnly({"about", "motions"});
+    std::vector<Motion> motions;
+    const std::size_t count = table.Count("motions");
+    for (std::size_t i = 0; i < count; ++i) {
+        const DataTable entry = table.Element("motions", i, count);
+        entry.RequireOnly({"about", "name", "length", "timing", "ending", "moves"});
+        const DataTable::Json& name = entry.Member("name");
+        if (!name.is_string() || name.get<std::string>().empty()) entry.Fail("name", "must be a text");
+        for (const Motion& other : motions)
+            if (other.name == name.get<std::string>()) entry.Fail("name", "'" + other.name + "' is the name of an earlier motion");
+        Motion motion{name.get<std::string>(), entry.Number("length", 0.01f, 100.0f),
+                      entry.Named(timings, "timing", "kind of timing"), entry.Named(endings, "ending", "kind of ending"), {}};
+        const DataTable moves = entry.Entry("moves");
+        for (const auto& [key, value] : entry.Member("moves").items()) motion.moves.push_back(ReadMove(moves, key));
+        motions.push_back(std::move(motion));
+    }
+    return motions;
+}
+
+float& AxisOf(engine::Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+using Motions = std::shared_ptr<const std::vector<Motion>>;
+
+// Every motion as a state (each pose keeps the table it reads from), then the triggers that enter them.
+void AddMotions(TriggerMotionController& controller, const Motions& motions) {
     using State = TriggerMotionController::State;
-    using Timing = TriggerMotionController::Timing;
-    using Ending = TriggerMotionController::Ending;
     namespace sv = StaticVariables;
 
-    controller.AddState(State{"Stand", 3.0f, Timing::Seconds, Ending::Loop, [](Pose& p, float t) {
-        const float breath = std::sin(tau * t);
-        p[torso].scale = {1.0f, 1.0f + 0.015f * breath, 1.0f};
-        p[head].euler = {2.0f * breath, 0.0f, 0.0f};
-        p[armL].euler = {0.0f, 0.0f, -4.0f - 2.0f * breath};
-        p[armR].euler = {0.0f, 0.0f, 4.0f + 2.0f * breath};
-    }});
-    // Sways side to side, a bob on every beat (two beats a loop).
-    auto sway = [](float direction) {
-        return [direction](Pose& p, float t) {
-            const float s = std::sin(tau * t) * direction;
-            p[hips].offset = {0.0f, -0.025f * std::abs(std::cos(tau * t)), 0.0f};
-            p[hips].euler = {0.0f, 0.0f, 6.0f * s};
-            p[head].euler = {0.0f, 0.0f, -8.0f * s};
-            p[armL].euler = {-18.0f * s, 0.0f, -10.0f};
-            p[armR].euler = {18.0f * s, 0.0f, 10.0f};
-            p[legL].euler = {0.0f, 0.0f, -3.0f * s};
-            p[legR].euler = {0.0f, 0.0f, -3.0f * s};
-        };
-    };
-    controller.AddState(State{"SmallDance", 2.0f, Timing::Beats, Ending::Loop, sway(1.0f)});
-    controller.AddState(State{"ReadyDance", 2.0f, Timing::Beats, Ending::Loop, sway(-1.0f)});
-    // The play: knees bob on every beat, arms ready in front.
-    controller.AddState(State{"Groove", 1.0f, Timing::Beats, Ending::Loop, [](Pose& p, float t) {
-        const float bob = 0.5f + 0.5f * std::cos(tau * t);
-        p[hips].offset = {0.0f, -0.035f * bob, 0.0f};
-        p[torso].euler = {8.0f * bob, 0.0f, 0.0f};
-        p[head].euler = {-6.0f * bob, 0.0f, 0.0f};
-        p[armL].euler = {-35.0f - 10.0f * bob, 0.0f, -12.0f};
-        p[armR].euler = {-35.0f - 10.0f * bob, 0.0f, 12.0f};
-    }});
-    // The success dance: arms up by turns, hips bounce and twist (two beats a loop).
-    controller.AddState(State{"Dance", 2.0f, Timing::Beats, Ending::Loop, [](Pose& p, float t) {
-        const float s = std::sin(tau * t);
-        p[hips].offset = {0.0f, 0.06f * std::abs(std::sin(tau * t)), 0.0f};
-        p[hips].euler = {0.0f, 25.0f * s, 0.0f};
-        p[torso].euler = {0.0f, 0.0f, 8.0f * s};
-        p[head].euler = {0.0f, -15.0f * s, 6.0f * s};
-        p[armL].euler = {0.0f, 0.0f, -100.0f - 60.0f * std::max(s, 0.0f)};
-        p[armR].euler = {0.0f, 0.0f, 100.0f + 60.0f * std::max(-s, 0.0f)};
-        p[legL].euler = {-20.0f * std::max(s, 0.0f), 0.0f, 0.0f};
-        p[legR].euler = {-20.0f * std::max(-s, 0.0f), 0.0f, 0.0f};
-    }});
-    // Two punches into the stone, right then left.
-    auto punch = [](int arm, int other, float side) {
-        return [arm, other, side](Pose& p, float t) {
-            const float k = std::sin(pi * t);
-            p[arm].euler = {-95.0f * k, 0.0f, side * 10.0f};
-            p[other].euler = {25.0f * k, 0.0f, -side * 12.0f};
-            p[torso].euler = {6.0f * k, -side * 18.0f * k, 0.0f};
-            p[hips].offset = {0.0f, -0.03f * k, 0.0f};
-        };
-    };
-    controller.AddState(State{"Hit", 0.24f, Timing::Seconds, Ending::ReturnToLoop, punch(armR, armL, 1.0f)});
-    controller.AddState(State{"Hit2", 0.24f, Timing::Seconds, Ending::ReturnToLoop, punch(armL, armR, -1.0f)});
-    // Knocked over backwards, arms flung up; the pose holds for the fall.
-    controller.AddState(State{"Die", 0.7f, Timing::Seconds, Ending::Hold, [](Pose& p, float t) {
-        const float k = Ease(t);
-        p[hips].euler = {-75.0f * k, 0.0f, 0.0f};
-        p[head].euler = {-20.0f * k, 0.0f, 0.0f};
-        p[armL].euler = {0.0f, 0.0f, -150.0f * k};
-        p[armR].euler = {0.0f, 0.0f, 150.0f * k};
-        p[legL].euler = {-40.0f * k, 0.0f, 0.0f};
-        p[legR].euler = {-15.0f * k, 0.0f, 0.0f};
-    }});
-    // A stumble with a shake of the head.
-    controller.AddState(State{"Miss", 0.5f, Timing::Seconds, Ending::ReturnToLoop, [](Pose& p, float t) {
-        const float k = std::sin(pi * t);
-        p[torso].euler = {25.0f * k, 0.0f, 0.0f};
-        p[head].euler = {0.0f, 25.0f * std::sin(3.0f * tau * t) * k, 0.0f};
-        p[armL].euler = {-50.0f * k, 0.0f, -50.0f * k};
-        p[armR].euler = {30.0f * k, 0.0f, 60.0f * k};
-        p[hips].offset = {0.0f, -0.04f * k, 0.0f};
-    }});
-    // A wave hello.
-    controller.AddState(State{"WorldStart", 1.2f, Timing::Seconds, Ending::ReturnToLoop, [](Pose& p, float t) {
-        const float k = std::sin(pi * t);
-        p[armR].euler = {0.0f, 0.0f, 150.0f * k + 20.0f * std::sin(3.0f * tau * t) * k};
-        p[head].euler = {0.0f, 0.0f, -8.0f * k};
-        p[hips].offset = {0.0f, 0.05f * std::abs(std::sin(2.0f * tau * t)), 0.0f};
-    }});
-    // A cheer with a hop for a heart item.
-    controller.AddState(State{"Get", 0.6f, Timing::Seconds, Ending::ReturnToLoop, [](Pose& p, float t) {
-        const float k = std::sin(pi * t);
-        p[hips].offset = {0.0f, 0.12f * k, 0.0f};
-        p[armL].euler = {0.0f, 0.0f, -165.0f * k};
-        p[armR].euler = {0.0f, 0.0f, 165.0f * k};
-        p[legL].euler = {-25.0f * k, 0.0f, 0.0f};
-        p[legR].euler = {25.0f * k, 0.0f, 0.0f};
-        p[head].euler = {-12.0f * k, 0.0f, 0.0f};
-    }});
-    // The end of a dance: a spin with the arms out.
-    controller.AddState(State{"DanceJustEnd", 2.0f, Timing::Beats, Ending::ReturnToLoop, [](Pose& p, float t) {
-        const float k = std::sin(pi * t);
-        p[hips].euler = {0.0f, 360.0f * Ease(t), 0.0f};
-        p[hips].offset = {0.0f, 0.08f * k, 0.0f};
-        p[armL].euler = {0.0f, 0.0f, -90.0f * k};
-        p[armR].euler = {0.0f, 0.0f, 90.0f * k};
-    }});
+    for (size_t index = 0; index < motions->size(); ++index) {
+        const Motion& motion = (*motions)[index];
+        controller.AddState(State{motion.name, motion.length, motion.timing, motion.ending,
+                                  [motions, index](Pose& p, float t) {
+                                      for (const Move& move : (*motions)[index].moves) {
+                                          TriggerMotionController::PartPose& pose = p[static_cast<size_t>(move.part)];
+                                          engine::Vector3& vector = move.channel == Channel::Offset  ? pose.offset
+                                                                    : move.channel == Channel::Euler ? pose.euler
+                                                                                                     : pose.scale;
+                                          AxisOf(vector, move.axis) = move.At(t);
+                                      }
+                                  }});
+    }
 
     controller.MapTrigger(sv::sDanceOppTrigger, "ReadyDance");
     controller.MapTrigger(sv::startTrigger, "Groove");
@@ -327,7 +391,7 @@ void AddMotions(TriggerMotionController& controller) {
     controller.MapTrigger(sv::danceJustEndTrigger, "DanceJustEnd");
 }
 
-engine::GameObject* BuildCharacter(const Look& look, const Detail& detail) {
+engine::GameObject* BuildCharacter(const Look& look, const Detail& detail, const Motions& motions) {
     engine::GameObject* root = engine::GameObject::Create(look.name);
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->SetKinematic(true);
@@ -353,7 +417,7 @@ engine::GameObject* BuildCharacter(const Look& look, const Detail& detail) {
     auto controller = std::make_unique<TriggerMotionController>();
     for (engine::GameObject* part : {hipsNode, torsoNode, headNode, armLNode, armRNode, legLNode, legRNode})
         controller->AddPart(part->GetTransform());
-    AddMotions(*controller);
+    AddMotions(*controller, motions);
     root->AddComponent<engine::Animator>()->SetController(std::move(controller));
     return root;
 }
@@ -382,9 +446,13 @@ std::string CharacterTemplates::FarTemplatePath(Character character) {
 }
 
 void CharacterTemplates::Register() {
-    for (const Look& look : looks) {
-        engine::Resources::RegisterTemplate(std::string("Characters/") + look.name, [&look] { return BuildCharacter(look, closeDetail); });
-        engine::Resources::RegisterTemplate(std::string("Characters/Far/") + look.name, [&look] { return BuildCharacter(look, farDetail); });
+    const auto looks = std::make_shared<const std::vector<Look>>(ReadLooks());
+    const Motions motions = std::make_shared<const std::vector<Motion>>(ReadMotions());
+    for (const Look& look : *looks) {
+        engine::Resources::RegisterTemplate(std::string("Characters/") + look.name,
+                                            [looks, motions, &look] { return BuildCharacter(look, closeDetail, motions); });
+        engine::Resources::RegisterTemplate(std::string("Characters/Far/") + look.name,
+                                            [looks, motions, &look] { return BuildCharacter(look, farDetail, motions); });
     }
 }
 

@@ -13,7 +13,9 @@ namespace orbeat {
 // from behind where the play camera sees them. Each has a trigger animator whose motions answer every
 // character trigger of the game (the dances follow "bPM"), and a kinematic rigid body without world gravity
 // that the defeat fall lets loose, and a soft round shadow on the stone under their feet (CharacterShadow).
-// They face +z and stand with their feet at their origin.
+// They face +z and stand with their feet at their origin. Their colours, skirts and hair styles are read from
+// "Content/CharacterLooks" (assets/Content/CharacterLooks.json) and their motions from "Content/CharacterMotions"
+// when they are registered: a missing or broken file is a ResourceError naming the path and the entry.
 class CharacterTemplates {
 public:
     static void Register();

@@ -48,6 +48,13 @@ enum class NoteEvent : int32_t { None = 0, ForcedCorner = 1, ForcedElevUp = 2 };
 
 enum class TrackType : int32_t { Stage = 0, Tutorial = 1, Latency = 2, Special = 3 };
 
+// How many tracks of each family there are, numbered from 0: the catalogue, the progress slots, the
+// backgrounds and the command line all count from these. Stages come in worlds of ten.
+inline constexpr int32_t stageTrackCount = 50;
+inline constexpr int32_t tutorialTrackCount = 5;
+inline constexpr int32_t specialTrackCount = 1;
+inline constexpr int32_t stagesPerWorld = 10;
+
 enum class SceneType : int32_t { None = 0, WorldMap = 1, Play = 2, Latency = 3, Ending = 4 };
 
 enum class SongGenre : int32_t {

@@ -111,6 +111,12 @@ void Resources::RegisterTemplate(const std::string& path, Template::Builder buil
 
 bool Resources::HasTemplate(const std::string& path) { return TheStore().templates.count(path) > 0; }
 
+std::vector<std::string> Resources::TemplatePaths() {
+    std::vector<std::string> paths;
+    for (const auto& [path, builder] : TheStore().templates) paths.push_back(path);
+    return paths;
+}
+
 Template Resources::LoadTemplate(const std::string& path) {
     const Store& store = TheStore();
     auto it = store.templates.find(path);

@@ -42,6 +42,8 @@ public:
     // Templates by path.
     static void RegisterTemplate(const std::string& path, Template::Builder builder);
     static bool HasTemplate(const std::string& path);
+    // The paths of every registered template, in sorted order.
+    static std::vector<std::string> TemplatePaths();
     static Template LoadTemplate(const std::string& path);
     // LoadTemplate(path).Instantiate(parent).
     static GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);

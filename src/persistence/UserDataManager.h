@@ -23,9 +23,9 @@ public:
     // Makes the instance on first use: a bare object named "UserDataManager".
     static void CreateInstance() { CreateBare("UserDataManager"); }
 
-    static constexpr int songSlotCount = 50;
-    static constexpr int tutorialSlotCount = 5;
-    static constexpr int specialSlotCount = 1;
+    static constexpr int songSlotCount = stageTrackCount;
+    static constexpr int tutorialSlotCount = tutorialTrackCount;
+    static constexpr int specialSlotCount = specialTrackCount;
     // Upper bound of a speed record, tenths of normal speed.
     static constexpr int maxSongSpeed = 1000;
     // Upper bound of a stored time, seconds (999 minutes).

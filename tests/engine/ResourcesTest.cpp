@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -65,4 +66,15 @@ TEST_F(ResourcesTest, InMemoryResourcesShadowFilesAndTemplatesBuildFreshTrees) {
     EXPECT_NE(first, second);
     EXPECT_TRUE(first->FindChild("Child")->GetTransform()->Position() == Vector3(5, 1, 0));
     EXPECT_TRUE(second->FindChild("Child")->GetTransform()->Position() == Vector3(0, 1, 0));
+}
+
+TEST_F(ResourcesTest, TemplatePathsListEveryRegisteredTemplateInOrder) {
+    Resources::RegisterTemplate("Test/Zebra", [] { return GameObject::Create("Zebra"); });
+    Resources::RegisterTemplate("Test/Apple", [] { return GameObject::Create("Apple"); });
+    Resources::RegisterTemplate("Test/Apple", [] { return GameObject::Create("Apple again"); });
+    const std::vector<std::string> paths = Resources::TemplatePaths();
+    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end()));
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "Test/Apple"), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "Test/Zebra"), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "Tracks/Stage0_mid"), 0); // a file, not a template
 }
