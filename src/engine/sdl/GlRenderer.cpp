@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 #include <cmath>
 
 namespace engine {
@@ -75,18 +76,21 @@ uniform vec3 uFogColor;
 void main() {
     vec4 base = uColor * vColor;
     vec3 rgb = base.rgb;
+    // Every fragment of the frame runs this: the distance to the camera serves the rim and the fog, and the
+    // rim's cube is two products (a software rasterizer pays dearly for pow).
+    vec3 fromCamera = vWorld - uCameraPosition;
+    float d = length(fromCamera);
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-        vec3 toCamera = normalize(uCameraPosition - vWorld);
-        float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * 0.15;
+        float facing = 1.0 - max(dot(n, -fromCamera / max(d, 0.0001)), 0.0);
+        float rim = facing * facing * facing * 0.15;
         rgb = base.rgb * (ambient + uLightColor * diffuse) + ambient * rim;
     }
     rgb += uEmission;
     if (uFogMode != 0) {
-        float d = length(vWorld - uCameraPosition);
         float f = 1.0;
         if (uFogMode == 1) f = (uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001);
         else if (uFogMode == 2) f = exp(-uFogParams.z * d);
@@ -366,9 +370,10 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     stats.renderHeight = scene.height;
     stats.samples = scene.samples;
 
+    CollectScene(engine);
     lightColor = Color::Black();
     lightDirection = {0.0f, -1.0f, 0.0f};
-    for (Light* light : engine.FindObjectsOfType<Light>()) {
+    for (Light* light : frameScene.lights) {
         if (!light->Enabled()) continue;
         lightDirection = light->GetTransform()->Forward().Normalized();
         lightColor = Scaled(light->GetColor(), light->Intensity());
@@ -381,10 +386,10 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    std::vector<Camera*> cameras = engine.FindObjectsOfType<Camera>();
+    std::vector<Camera*> cameras = frameScene.cameras;
     std::erase_if(cameras, [](Camera* c) { return !c->Enabled(); });
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
-    for (Camera* camera : cameras) DrawCamera(engine, *camera, scene.width, scene.height);
+    for (Camera* camera : cameras) DrawCamera(*camera, scene.width, scene.height);
 
     const Target* source = &scene;
     if (scene.samples > 0) {
@@ -421,9 +426,12 @@ void GlRenderer::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition
     skyProgram->Set("uSun", sun ? 1 : 0);
     skyProgram->Set("uSunDirection", lightDirection);
     skyProgram->Set("uSunColor", rgb(lightColor));
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane (the depth the buffer was cleared to), behind everything drawn before it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -440,7 +448,30 @@ void GlRenderer::DrawSprite(const Matrix4x4& transform, unsigned int texture, Co
     ++stats.drawCalls;
 }
 
-void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int height) {
+void GlRenderer::CollectScene(const Engine& engine) {
+    frameScene.cameras.clear();
+    frameScene.lights.clear();
+    frameScene.renderers.clear();
+    frameScene.shadows.clear();
+    frameScene.texts.clear();
+    // One walk over the active objects for the whole frame. None of these component classes has a subclass,
+    // so the exact type tells them apart: far cheaper than a cast to each for every component of a scene of
+    // thousands.
+    for (const GameObject* object : engine.Objects()) {
+        if (object->IsDestroyRequested() || !object->ActiveInHierarchy()) continue;
+        for (const auto& component : object->Components()) {
+            Component* c = component.get();
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(MeshRenderer)) frameScene.renderers.push_back(static_cast<MeshRenderer*>(c));
+            else if (type == typeid(TextLabel)) frameScene.texts.push_back(static_cast<TextLabel*>(c));
+            else if (type == typeid(GroundShadow)) frameScene.shadows.push_back(static_cast<GroundShadow*>(c));
+            else if (type == typeid(Camera)) frameScene.cameras.push_back(static_cast<Camera*>(c));
+            else if (type == typeid(Light)) frameScene.lights.push_back(static_cast<Light*>(c));
+        }
+    }
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     const Rect r = camera.ViewportRect();
     const int vx = static_cast<int>(std::lround(r.x * width)), vy = static_cast<int>(std::lround(r.y * height));
     const int vw = std::max(1, static_cast<int>(std::lround(r.width * width)));
@@ -455,11 +486,14 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
     const Matrix4x4 viewProjection = projection * view;
 
     glDepthMask(GL_TRUE);
+    // The sky is drawn after the opaque meshes, on the far plane, so that only what they leave uncovered is
+    // shaded.
+    bool drawSky = false;
     switch (camera.ClearFlags()) {
     case CameraClear::Sky:
         if (RenderSettings::GetSkyMode() != SkyMode::None) {
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(viewProjection, cameraPosition);
+            drawSky = true;
             break;
         }
         [[fallthrough]];
@@ -476,7 +510,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
 
     const Frustum frustum(viewProjection);
     std::vector<DrawItem> opaque, transparent;
-    for (MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* renderer : frameScene.renderers) {
         if (!renderer->Enabled() || renderer->IsStaticBatched() || !renderer->SharedMaterial()) continue;
         const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
         if (!filter || !filter->SharedMesh() || filter->SharedMesh()->Indices().empty()) continue;
@@ -567,6 +601,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         groups[found->second].push_back(&item);
     }
     for (const auto& group : groups) drawInstances(group);
+    if (drawSky) DrawSky(viewProjection, cameraPosition);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -576,7 +611,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         spriteProgram->Use();
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -1.0f);
-        for (GroundShadow* shadow : engine.FindObjectsOfType<GroundShadow>()) {
+        for (GroundShadow* shadow : frameScene.shadows) {
             if (!shadow->Enabled()) continue;
             const Transform* t = shadow->GetTransform();
             if (Vector3::Distance(t->Position(), cameraPosition) > QualitySettings::ShadowDistance()) continue;
@@ -597,7 +632,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int
         float depth;
     };
     std::vector<WorldText> texts;
-    for (TextLabel* label : engine.FindObjectsOfType<TextLabel>()) {
+    for (TextLabel* label : frameScene.texts) {
         if (!label->Enabled() || label->Text().empty() || label->GetGameObject()->GetComponentInParent<Canvas>()) continue;
         texts.push_back({label, view.MultiplyPoint(label->GetTransform()->Position()).z});
     }

@@ -13,12 +13,17 @@ namespace engine {
 
 class Camera;
 class Engine;
+class GroundShadow;
+class Light;
+class MeshRenderer;
+class TextLabel;
 class Mesh;
 class Texture2D;
 struct PngImage;
 
-// Draws the scene with OpenGL 3.3 core (or ES 3.0): every camera in depth order (sky, opaque meshes,
-// ground shadows, transparent meshes and world texts back to front), then the screen-space canvases.
+// Draws the scene with OpenGL 3.3 core (or ES 3.0): every camera in depth order (opaque meshes, the sky
+// behind them, ground shadows, transparent meshes and world texts back to front), then the screen-space
+// canvases.
 // The scene renders into an offscreen target at the quality settings' render scale and multisample
 // count, is scaled to the window, and the user interface is drawn on top at full resolution.
 class GlRenderer {
@@ -69,7 +74,10 @@ private:
     static void FreeTarget(Target& target);
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     unsigned int TextureFor(const std::shared_ptr<Texture2D>& texture);
-    void DrawCamera(Engine& engine, const Camera& camera, int width, int height);
+    // Gathers the frame's active cameras, lights, mesh renderers, ground shadows and texts (in the order of
+    // their objects' creation) into frameScene.
+    void CollectScene(const Engine& engine);
+    void DrawCamera(const Camera& camera, int width, int height);
     void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition);
     void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV);
     void DrawCanvases(int width, int height);
@@ -88,6 +96,13 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     Target scene, resolve, present;
+    struct FrameScene {
+        std::vector<Camera*> cameras;
+        std::vector<Light*> lights;
+        std::vector<MeshRenderer*> renderers;
+        std::vector<GroundShadow*> shadows;
+        std::vector<TextLabel*> texts;
+    } frameScene;
     TextRenderer text;
     Stats stats;
     Vector3 lightDirection{0.0f, -1.0f, 0.0f};
