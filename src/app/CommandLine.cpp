@@ -173,6 +173,10 @@ std::vector<CommandLineOption> MakeOptions() {
          "end the run once the first result is written; the exit code is 1 when\n"
          "that result, the progress or the settings could not be saved",
          SetFlag<&O::exitAfterResult>, "", ""},
+        {"--exit-when-ready", "", "",
+         "with --play: say \"ready\" on standard output and end the run once the play\n"
+         "is ready to start (its path built and its song loaded), before the lead-in",
+         SetFlag<&O::exitWhenReady>, "", ""},
         {"--seed", "", "N",
          "seed the shared random generator with N (0 to 4294967295): the same seed\n"
          "and the same presses give the same play (paths, monsters, items)",
@@ -185,6 +189,7 @@ std::vector<CommandLineRule> MakeRules() {
     using O = CommandLineOptions;
     return {
         {[](const O& o) { return o.autoPlay && !o.play; }, "--autoplay needs --play"},
+        {[](const O& o) { return o.exitWhenReady && !o.play; }, "--exit-when-ready needs --play"},
         {[](const O& o) { return o.demo && (!o.inputsFile.empty() || !o.resultJsonFile.empty() || o.exitAfterResult); },
          "--inputs, --result-json and --exit-after-result play the game: leave out --demo"},
         {[](const O& o) { return o.screenshotSeconds >= 0.0 && o.screenshotFile.empty(); },

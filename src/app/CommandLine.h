@@ -37,6 +37,7 @@ struct CommandLineOptions {
     std::string inputsFile;     // a script of key presses for the whole run (InputsFile), either backend
     std::string resultJsonFile; // rewritten each time a play's result panel finishes its sequence
     bool exitAfterResult = false; // end the run after the first play's result
+    bool exitWhenReady = false;   // say "ready" and end the run once the play is ready to start
     // The shared random generator's seed: the same seed and the same presses give the same play.
     std::optional<uint32_t> seed;
 };

@@ -6,6 +6,8 @@
 
 #include "engine/Application.h"
 
+#include <cstdio>
+
 namespace orbeat {
 
 void PlayLaunch::Prepare(const CommandLineOptions& options) {
@@ -17,6 +19,12 @@ void PlayLaunch::Prepare(const CommandLineOptions& options) {
     info.SetIsAutoPlay(options.autoPlay);
     // A play that cannot start ends the run with an error instead of falling back to the world map.
     PlayUIManager::leaveAfterSetupFailure = [] { engine::Application::Quit(2); };
+    if (options.exitWhenReady)
+        PlayUIManager::OnPlayReady.Add([] {
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+            engine::Application::Quit(0);
+        });
 }
 
 } // namespace orbeat

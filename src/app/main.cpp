@@ -4,7 +4,9 @@
 
 #include "content/Content.h"
 #include "content/demo/DemoScene.h"
+#include "music/MusicManager.h"
 #include "engine/Files.h"
+#include "engine/Resources.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 
@@ -21,6 +23,13 @@ bool LoadInputs(const orbeat::CommandLineOptions& options, engine::InputScript& 
     if (orbeat::GameRun::LoadInputs(options.inputsFile, orbeat::GameRun::FirstScene(options), script, problem)) return true;
     std::fprintf(stderr, "orbeat: %s\n", problem.c_str());
     return false;
+}
+
+// The song of the play the run starts in, to be decoded while the window and the scene are made.
+void PreloadSong(const orbeat::CommandLineOptions& options, engine::SdlAudioOptions& audio) {
+    if (!options.play) return;
+    const std::string song = orbeat::MusicManager::SongResourcePath(options.playTrackType, options.playTrackNumber);
+    if (const auto file = engine::Resources::FindFile(song)) audio.preload.push_back({*file, song});
 }
 
 } // namespace
@@ -48,6 +57,7 @@ int main(int argc, char** argv) {
             return orbeat::GameRun::Run(backend, options, options.frames);
         }
         engine::SdlBackendOptions backendOptions;
+        PreloadSong(options, backendOptions.audio);
         if (options.windowWidth > 0) {
             backendOptions.fixedWindow = true;
             backendOptions.width = options.windowWidth;

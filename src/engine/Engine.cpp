@@ -195,11 +195,30 @@ void Engine::RegisterComponent(Component* component) {
     }
 }
 
+namespace {
+
+// Calls visit on object and its descendants, parents first and children in their order (the order of
+// GameObject::HierarchyDepthFirst with inactive ones), without gathering them; stack is scratch space kept
+// between calls.
+template <class Visit>
+void VisitSubtree(GameObject* object, std::vector<GameObject*>& stack, const Visit& visit) {
+    stack.assign(1, object);
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        visit(node);
+        const auto& children = node->GetTransform()->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
+    }
+}
+
+} // namespace
+
 void Engine::RequestDestroy(GameObject* object) {
     if (object->destroyRequested) return;
     destroyQueue.push_back(object);
     // The whole subtree takes no more steps from now on.
-    for (const GameObject* node : object->HierarchyDepthFirst(true)) const_cast<GameObject*>(node)->destroyRequested = true;
+    VisitSubtree(object, walkStack, [](GameObject* node) { node->destroyRequested = true; });
 }
 
 void Engine::RequestDestroy(Component* component) {
@@ -213,12 +232,11 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     std::vector<GameObject*> doomed;
     for (GameObject* root : roots) {
         if (root->doomed) continue; // under another root
-        for (const GameObject* node : root->HierarchyDepthFirst(true)) {
-            auto* object = const_cast<GameObject*>(node);
-            if (object->doomed) continue;
+        VisitSubtree(root, walkStack, [&doomed](GameObject* object) {
+            if (object->doomed) return;
             object->doomed = true;
             doomed.push_back(object);
-        }
+        });
     }
     std::vector<Component*> doomedComponents;
     for (GameObject* object : doomed)

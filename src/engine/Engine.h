@@ -100,6 +100,7 @@ private:
     void RequestDestroy(Component* component);
     // Destroys the given objects and their descendants now: disable and destruction steps, then removal.
     void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loneComponents);
+    std::vector<GameObject*> walkStack; // scratch of the walks over a subtree that goes
     void ReplaceScene(const std::string& name);
     void CloseBuildBatch();
     // Creation steps (first time) and enable steps of components whose build batch has closed.

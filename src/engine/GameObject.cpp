@@ -30,6 +30,12 @@ GameObject* GameObject::Parent() const {
 }
 
 void GameObject::RefreshActivity() {
+    // A leaf (every object as it is made) needs no walk.
+    if (transform->Children().empty()) {
+        const GameObject* parent = Parent();
+        activeInHierarchy = activeSelf && (!parent || parent->activeInHierarchy);
+        return;
+    }
     std::vector<GameObject*> stack{this};
     while (!stack.empty()) {
         GameObject* object = stack.back();

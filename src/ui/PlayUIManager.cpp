@@ -142,6 +142,7 @@ engine::Routine PlayUIManager::StartMusic() {
         SetupFailed(music->LoadFailure());
         co_return;
     }
+    OnPlayReady.Invoke();
     float leadIn = 2.0f;
     if (trackType == TrackType::Tutorial && !isRetry && StageInfo::Ins()->songSpeed <= 10) leadIn = 5.0f;
     co_await engine::WaitForSeconds{leadIn * music->Pitch()};

@@ -36,6 +36,8 @@ public:
 
     // Raised when a result panel has finished its sequence, with what the attempt ended with.
     static inline engine::Event<const PlayResult&> OnResultShown;
+    // Raised when the play is ready to start: its path built and its song loaded, before the lead-in.
+    static inline engine::Event<> OnPlayReady;
     // What happens after a play could not start (its chart, song or background missing or damaged) and the
     // message has been shown for a moment; empty: back to the world map.
     static inline std::function<void()> leaveAfterSetupFailure;

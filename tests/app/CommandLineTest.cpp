@@ -24,6 +24,8 @@ TEST(CommandLineTest, ScriptsAndResultFilesGoWithAnyGameRunButNotWithTheShowcase
         {{"--play", "stage:3", "--inputs", "presses.txt", "--exit-after-result"}, ""},
         {{"--play", "stage:3", "--autoplay"}, ""},
         {{"--autoplay"}, "--autoplay needs --play"},
+        {{"--play", "stage:40", "--exit-when-ready"}, ""},
+        {{"--headless", "--exit-when-ready"}, "--exit-when-ready needs --play"},
         {{"--latency-test", "--inputs", "presses.txt"}, ""},
         {{"--latency-test", "--play", "tutorial:1"}, "--latency-test starts in the latency test: leave out --play and --demo"},
         {{"--latency-test", "--demo"}, "--latency-test starts in the latency test: leave out --play and --demo"},

@@ -34,6 +34,12 @@ expect "$work/played.json" '"stars": 5'
 expect "$work/played.json" '"tooLateCount": 0'
 expect "$work/data/GameData.json" '"stars": 5'
 
+# Ready to start: "ready" said once, the run over before the song plays (no result written).
+"$orbeat" --headless --play stage:0 --exit-when-ready --result-json "$work/ready.json" \
+    --data-dir "$work/data" --app-data-dir "$work/data" > "$work/ready.txt"
+[ "$(cat "$work/ready.txt")" = "ready" ] || { echo "--exit-when-ready said:"; cat "$work/ready.txt"; exit 1; }
+[ ! -e "$work/ready.json" ] || { echo "--exit-when-ready played on to a result"; exit 1; }
+
 # A broken inputs file is refused with exit code 2.
 echo "1.0 nokey" > "$work/bad.txt"
 set +e

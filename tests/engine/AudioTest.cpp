@@ -160,3 +160,31 @@ TEST(AudioDecoderTest, AClipLoadedFromItsHeaderMatchesTheDecodedOne) {
     EXPECT_NE(failed->Error().find(junk.string()), std::string::npos);
     std::filesystem::remove(junk);
 }
+
+// A song decodes in stretches at once: the samples are exactly those of a decode from start to end, for a
+// WAV file, for a rendered OGG song (whose stretches begin after a seek into its packets) and for a file
+// shorter than its header says, which decodes as far as it goes, as it would unsplit.
+TEST(AudioDecoderTest, ADecodeInStretchesGivesTheSamplesOfOneFromStartToEnd) {
+    const auto wav = WriteWav("orbeat-stretches", 30001);
+    const auto song = engine::Resources::FindFile("Tracks/Tutorial0_wav");
+    ASSERT_TRUE(song) << "the rendered songs are part of the build";
+    const auto cut = std::filesystem::temp_directory_path() / ("orbeat-cut-" + std::to_string(::getpid()) + ".wav");
+    std::filesystem::copy_file(wav, cut, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 4 * 1000);
+    for (const auto& file : {wav, *song, cut}) {
+        SCOPED_TRACE(file.string());
+        auto whole = AudioClip::Pending("whole");
+        AudioDecoder::DecodeInto(file, *whole, 1);
+        ASSERT_EQ(whole->LoadState(), AudioLoadState::Loaded);
+        for (const int parts : {2, 3, 4, 7}) {
+            SCOPED_TRACE(parts);
+            auto split = AudioClip::Pending("split");
+            AudioDecoder::DecodeInto(file, *split, parts);
+            ASSERT_EQ(split->LoadState(), AudioLoadState::Loaded);
+            EXPECT_EQ(split->Samples(), whole->Samples());
+            EXPECT_TRUE(split->Data() == whole->Data());
+        }
+    }
+    std::filesystem::remove(wav);
+    std::filesystem::remove(cut);
+}

@@ -131,6 +131,30 @@ TEST(SdlAudioDeviceTest, ClipsDecodeInTheBackgroundAndChangeStateOnlyInBeginFram
     EXPECT_EQ(missing->LoadState(), AudioLoadState::Failed);
 }
 
+// A clip preloaded as the device opens is the one the first load of its file and name gets, already on its
+// way; a second load of it, or a load under another name, decodes afresh.
+TEST(SdlAudioDeviceTest, ThePreloadedClipIsTheFirstLoadOfItsFileAndName) {
+    const support::TempFolder tempFolder{"preload", true};
+    const auto good = WriteWav(tempFolder.Path() / "song.wav", 1.5, 44100);
+    SdlAudioOptions options{.openOutput = false};
+    options.preload.push_back({good, "Tracks/Song"});
+    SdlAudioDevice device{options};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (device.LoadsDecoding() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(device.LoadsDecoding(), 0u) << "the preload decodes without being asked for";
+    device.BeginFrame();
+    auto otherName = device.LoadClip(good, "Tracks/Other");
+    EXPECT_EQ(otherName->LoadState(), AudioLoadState::Loading);
+    auto first = device.LoadClip(good, "Tracks/Song");
+    EXPECT_EQ(first->LoadState(), AudioLoadState::Loaded);
+    EXPECT_EQ(first->Name(), "Tracks/Song");
+    EXPECT_NEAR(first->Length(), 1.5, 1e-3);
+    auto second = device.LoadClip(good, "Tracks/Song");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->LoadState(), AudioLoadState::Loading);
+}
+
 // The real path: SDL2 output where a sound card exists, the silent pump where none does. Either way the
 // position advances at pitch × real time, smoothly.
 TEST(SdlAudioDeviceTest, PositionAdvancesAtPitchTimesRealTimeWithoutASoundCard) {

@@ -30,6 +30,9 @@ SdlAudioDevice::SdlAudioDevice(SdlAudioOptions wanted) : options(wanted) {
         frequency = output.Frequency();
     }
     mixer = std::make_unique<LoopbackMixer>(frequency);
+    // The worker's uploads need the mixer's context: preloads start once it is there.
+    for (const SdlAudioOptions::Preload& clip : options.preload)
+        preloaded[{clip.file, clip.name}] = loader.Load(clip.file, clip.name);
     oneShots.resize(OneShotPoolSize);
     for (OneShotSource& s : oneShots) {
         alGenSources(1, &s.source);
@@ -51,6 +54,11 @@ SdlAudioDevice::~SdlAudioDevice() {
 std::unique_ptr<AudioVoice> SdlAudioDevice::CreateVoice() { return std::make_unique<OpenAlVoice>(*this); }
 
 std::shared_ptr<AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& file, const std::string& name) {
+    if (auto it = preloaded.find({file, name}); it != preloaded.end()) {
+        std::shared_ptr<AudioClip> clip = std::move(it->second);
+        preloaded.erase(it);
+        return clip;
+    }
     return loader.Load(file, name);
 }
 

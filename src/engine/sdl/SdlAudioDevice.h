@@ -6,8 +6,11 @@
 #include "engine/sdl/LoopbackMixer.h"
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,6 +22,14 @@ struct SdlAudioOptions {
     int frequency = 48000;
     // Frames per output buffer (256 to 512 keeps the latency low).
     int bufferFrames = 512;
+    // Clips to start decoding as the device opens, before anything asks for them (the song of a play that
+    // the run starts in, decoded while the window and the scene are made): the first LoadClip of the same
+    // file and name takes the clip already on its way.
+    struct Preload {
+        std::filesystem::path file;
+        std::string name;
+    };
+    std::vector<Preload> preload = {};
 };
 
 // The real sound device: OpenAL Soft sources mixed on its loopback device, played through SDL2's audio
@@ -88,6 +99,8 @@ private:
     std::unique_ptr<LoopbackMixer> mixer;
     ClipLoader loader{{Upload, ReleaseBuffer}};
     std::map<const AudioClip*, Buffer> buffers;
+    // Preloaded clips not asked for yet, by file and name.
+    std::map<std::pair<std::filesystem::path, std::string>, std::shared_ptr<AudioClip>> preloaded;
     std::vector<OneShotSource> oneShots;
     uint64_t oneShotCount = 0;
     std::vector<float> manualScratch;
