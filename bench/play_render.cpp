@@ -18,14 +18,10 @@
 #include "OffscreenBench.h"
 #include "support/TempFolder.h"
 
-#include <epoxy/gl.h>
-
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
-
 
 namespace {
 
@@ -50,22 +46,12 @@ void Measure(const char* label, float renderScale, float songSeconds, int frames
     }
     if (renderScale > 0.0f) engine::QualitySettings::SetRenderScale(renderScale);
     for (int i = 0; i < 10; ++i) engine.RunFrame();
-    glFinish();
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double threadStart = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    double drawSeconds = 0.0;
-    for (int i = 0; i < frames; ++i) {
-        engine.RunFrame();
-        glFinish();
-        drawSeconds += backend.LastDrawSeconds();
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+    const bench::FrameFigures figures = bench::TimeFrames(engine, backend, frames);
     const auto& stats = backend.Renderer().LastStats();
     std::printf("%-24s scale %.3f  %7.1f fps  %6.2f ms main-thread CPU/frame  %6.2f ms of it in Draw  %4d draw calls  "
                 "%4d meshes drawn  %7lld triangles  (%s, %d frames, %d×%d)\n",
-                label, engine::QualitySettings::RenderScale(), frames / wall, thread / frames * 1000.0,
-                drawSeconds / frames * 1000.0, stats.drawCalls, stats.meshesDrawn, stats.trianglesDrawn,
+                label, engine::QualitySettings::RenderScale(), figures.fps, figures.threadMs, figures.drawMs, stats.drawCalls,
+                stats.meshesDrawn, stats.trianglesDrawn,
                 backend.VideoDriver().c_str(), frames, stats.renderWidth, stats.renderHeight);
 }
 

@@ -12,9 +12,6 @@
 
 #include "OffscreenBench.h"
 
-#include <epoxy/gl.h>
-
-#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -29,25 +26,12 @@ void Measure(bool batch, int samples, int meshes, int frames) {
     engine::QualitySettings::SetVSyncCount(0);
     engine::QualitySettings::SetAntiAliasing(samples);
     for (int i = 0; i < 20; ++i) engine.RunFrame();
-    glFinish();
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double threadStart = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double processStart = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    double drawSeconds = 0.0;
-    for (int i = 0; i < frames; ++i) {
-        engine.RunFrame();
-        // Wait for the frame to be drawn so that the figure is the whole frame's.
-        glFinish();
-        drawSeconds += backend.LastDrawSeconds();
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double thread = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
-    const double process = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+    const bench::FrameFigures figures = bench::TimeFrames(engine, backend, frames);
     const auto& stats = backend.Renderer().LastStats();
     std::printf("%-22s %7.1f fps  %6.2f ms main-thread CPU/frame  %6.2f ms of it in Draw  %7.2f ms all-thread CPU/frame  "
                 "%5d draw calls  %5d meshes drawn  (%s, %d frames, %d×%d, %d× MSAA)\n",
-                batch ? "static batching" : "no batching", frames / wall, thread / frames * 1000.0,
-                drawSeconds / frames * 1000.0, process / frames * 1000.0, stats.drawCalls, stats.meshesDrawn,
+                batch ? "static batching" : "no batching", figures.fps, figures.threadMs,
+                figures.drawMs, figures.processMs, stats.drawCalls, stats.meshesDrawn,
                 backend.VideoDriver().c_str(), frames, stats.renderWidth, stats.renderHeight, stats.samples);
 }
 

@@ -34,10 +34,7 @@
 
 #include "OffscreenBench.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +60,7 @@ struct View {
 };
 
 struct Figures {
-    double fps = 0.0, cpuMs = 0.0, processMs = 0.0, drawMs = 0.0;
+    bench::FrameFigures frames;
     engine::GlRenderer::Stats stats;
 };
 
@@ -133,22 +130,8 @@ Figures Measure(const View& view, float renderScale, int frames, bool breakdown)
         engine::QualitySettings::SetAntiAliasing(0);
         engine.RunFrame();
     }
-    glFinish();
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double threadStart = bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double processStart = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    double drawSeconds = 0.0;
-    for (int i = 0; i < frames; ++i) {
-        engine.RunFrame();
-        glFinish();
-        drawSeconds += backend.LastDrawSeconds();
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Figures figures;
-    figures.fps = frames / wall;
-    figures.cpuMs = (bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart) / frames * 1000.0;
-    figures.processMs = (bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) / frames * 1000.0;
-    figures.drawMs = drawSeconds / frames * 1000.0;
+    figures.frames = bench::TimeFrames(engine, backend, frames);
     figures.stats = backend.Renderer().LastStats();
     if (breakdown) PrintBreakdown(engine, figures.stats.renderWidth, figures.stats.renderHeight);
     return figures;
@@ -227,10 +210,10 @@ int main(int argc, char** argv) {
                     const bool printBreakdown = breakdown && run == 0;
                     if (printBreakdown) std::printf("  %s, %.0f%% resolution:\n", views[v].label, scale * 100.0f);
                     const Figures figures = Measure(views[v], scale, frames, printBreakdown);
-                    fps[v].push_back(figures.fps);
-                    cpu[v].push_back(figures.cpuMs);
-                    process[v].push_back(figures.processMs);
-                    draw[v].push_back(figures.drawMs);
+                    fps[v].push_back(figures.frames.fps);
+                    cpu[v].push_back(figures.frames.threadMs);
+                    process[v].push_back(figures.frames.processMs);
+                    draw[v].push_back(figures.frames.drawMs);
                     stats[v] = figures.stats;
                 }
             for (size_t v = 0; v < views.size(); ++v)
