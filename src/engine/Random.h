@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RandomStream.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -13,10 +15,10 @@ struct RandomDraw {
     double result = 0.0;
 };
 
-// The one shared random generator (xorshift128). The engine seeds it afresh; tests and orbeat --seed may seed it.
+// The one shared random generator (a RandomStream). The engine seeds it afresh; tests and orbeat --seed may seed it.
 class Random {
 public:
-    static void InitState(uint32_t seed);
+    static void InitState(uint32_t seed) { shared.InitState(seed); }
     // An integer in [min, max): max is excluded; min when max <= min.
     static int Range(int min, int max);
     // A float in [min, max]: both ends may come out.
@@ -29,10 +31,7 @@ public:
     static uint32_t FreshSeed();
 
 private:
-    static uint32_t Next();
-    static float NextUnit();
-
-    static inline uint32_t s0 = 1, s1 = 2, s2 = 3, s3 = 4;
+    static inline RandomStream shared;
     static inline std::function<void(const RandomDraw&)> drawObserver;
 };
 

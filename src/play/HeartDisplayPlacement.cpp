@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Matrix4x4.h"
+#include "engine/Rigidbody.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Time.h"
@@ -77,16 +78,23 @@ void AddRenderedParts(Box& box, const engine::ViewportProjection& view, const en
 }
 
 // The box of a monster and of the way its knock-off throw carries it while it is still seen (backwards along
-// its own axes, turned by up to 30 degrees, and up on standing stages).
+// its own axes, turned by up to 30 degrees, and up on standing stages), bent by the fall's pull: a force of
+// gravity × frame time every frame, taken by the fixed steps, pulls gravity × fixed step ÷ mass per second².
 Box MonsterFlight(const engine::ViewportProjection& view, const engine::GameObject& monster, float seconds) {
     Box flight;
     AddRenderedParts(flight, view, monster);
     const MonsterManager* monsters = MonsterManager::Ins();
     if (!monsters) return flight;
     const engine::Transform& node = *monster.GetTransform();
-    const float reach = monsters->flyingVelocity * seconds;
-    for (const float side : {-0.5f, 0.0f, 0.5f})
-        flight.Add(view.WorldToViewportPoint(node.Position() + node.Rotation() * Vector3(side, monsters->velocityUp, -0.87f) * reach));
+    const auto* body = monster.GetComponent<engine::Rigidbody>();
+    const float pull = monsters->gravity * engine::Time::FixedDeltaTime() / (body ? body->Mass() : 1.0f);
+    const Vector3 up = node.Rotation() * Vector3::Up();
+    for (const float t : {0.5f * seconds, seconds}) {
+        const Vector3 fall = up * (0.5f * pull * t * t);
+        for (const float side : {-0.5f, 0.0f, 0.5f})
+            flight.Add(view.WorldToViewportPoint(node.Position() + node.Rotation() * Vector3(side, monsters->velocityUp, -0.87f) *
+                                                                       (monsters->flyingVelocity * t) + fall));
+    }
     return flight;
 }
 

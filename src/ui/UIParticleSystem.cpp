@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
-#include "engine/Random.h"
 #include "engine/Time.h"
 
 #include <cmath>
@@ -29,9 +28,9 @@ void UIParticleSystem::SetToReadyState() {
     for (UIParticle* particle : uIParticleList) {
         if (!particle->rect) particle->rect = particle->GetComponent<engine::RectTransform>();
         if (particle->rect) particle->rect->SetAnchoredPosition({0.0f, 0.0f});
-        const float angle = engine::Random::Range(minAngle, maxAngle) * engine::Mathf::Deg2Rad;
-        const float initialSpeed = engine::Random::Range(minInitialSpeed, maxInitialSpeed);
-        particle->mass = engine::Random::Range(minMass, maxMass);
+        const float angle = confettiRandom.Range(minAngle, maxAngle) * engine::Mathf::Deg2Rad;
+        const float initialSpeed = confettiRandom.Range(minInitialSpeed, maxInitialSpeed);
+        particle->mass = confettiRandom.Range(minMass, maxMass);
         particle->speed = {initialSpeed * std::sin(angle), initialSpeed * std::cos(angle)};
         particle->GetGameObject()->SetActive(false);
     }

@@ -3,6 +3,7 @@
 #include "core/OverlayPanel.h"
 #include "ui/UIManager.h"
 
+#include "engine/RandomStream.h"
 #include "engine/Template.h"
 
 #include <vector>
@@ -49,6 +50,9 @@ private:
     engine::Routine Burst();
 
     std::vector<UIParticle*> uIParticleList;
+    // The confetti's own draws: the shared generator's stay with the game's content, so a burst made earlier or
+    // later never moves what a play's path gets.
+    engine::RandomStream confettiRandom{0xC0FFEEu};
 };
 
 } // namespace orbeat

@@ -243,6 +243,20 @@ TEST_F(ResultPanelTest, ConfettiFliesUntilItsTimeIsUp) {
     EXPECT_FALSE(first->GetGameObject()->ActiveSelf());
 }
 
+TEST_F(ResultPanelTest, ConfettiDrawsNothingFromTheSharedGenerator) {
+    // A play's path takes its draws from the shared generator; confetti reset before or after the path is built
+    // must not move them.
+    int sharedDraws = 0;
+    engine::Random::SetDrawObserver([&](const engine::RandomDraw&) { ++sharedDraws; });
+    UIParticleSystem* confetti = UIParticleSystem::Ins();
+    const engine::Vector2 before = confetti->Particles().front()->speed;
+    ui->ResetToPlayReadyState(true);
+    engine::Random::SetDrawObserver({});
+    EXPECT_EQ(sharedDraws, 0);
+    EXPECT_FALSE(confetti->Particles().front()->speed == before) << "a reset gives the pieces fresh flights";
+    EXPECT_FALSE(confetti->Particles()[0]->speed == confetti->Particles()[1]->speed);
+}
+
 TEST(UIParticleStep, DragAndGravityUseTheSpeedsBeforeTheStep) {
     engine::HeadlessBackend backend;
     backend.SetFrameTime(0.25f);
