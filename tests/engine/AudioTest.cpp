@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/RampWav.h"
 #include "support/TempFolder.h"
 
 #include "engine/AudioDecoder.h"
@@ -99,41 +100,12 @@ TEST_F(AudioTest, MissingClipIsATypedErrorNamingThePath) {
     }
 }
 
-namespace {
-
-// A 16-bit PCM WAV file of frames stereo frames at 8 kHz, a ramp, written at path.
-std::filesystem::path WriteWav(const std::filesystem::path& path, int frames) {
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
-    auto u16 = [&out](uint16_t v) { out.put(static_cast<char>(v & 0xFF)); out.put(static_cast<char>(v >> 8)); };
-    const uint32_t bytes = static_cast<uint32_t>(frames) * 4;
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(8000);
-    u32(8000 * 4);
-    u16(4);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    for (int i = 0; i < frames; ++i) {
-        u16(static_cast<uint16_t>(i * 7));
-        u16(static_cast<uint16_t>(-i * 7));
-    }
-    return path;
-}
-
-} // namespace
-
 // Where nothing plays the samples, a clip loads from its file's header: the same format and length as the
 // decoded clip, and the same samples once read; a file that is gone by then gives no samples and no crash,
 // and a file that is no audio fails at once, naming the file.
 TEST(AudioDecoderTest, AClipLoadedFromItsHeaderMatchesTheDecodedOne) {
     const support::TempFolder folder{"audio-header", true};
-    const auto file = WriteWav(folder.Path() / "header.wav", 12000);
+    const auto file = support::WriteRampWav(folder.Path() / "header.wav", 12000);
     auto decoded = AudioClip::Pending("decoded");
     AudioDecoder::DecodeInto(file, *decoded);
     auto header = AudioClip::Pending("header");
@@ -165,7 +137,7 @@ TEST(AudioDecoderTest, AClipLoadedFromItsHeaderMatchesTheDecodedOne) {
 // WAV file, for a rendered OGG song (whose stretches begin after a seek into its packets) and for a file
 // shorter than its header says, which decodes as far as it goes, as it would unsplit.
 TEST(AudioDecoderTest, ADecodeInStretchesGivesTheSamplesOfOneFromStartToEnd) {
-    const auto wav = WriteWav("orbeat-stretches", 30001);
+    const auto wav = support::WriteRampWav("orbeat-stretches", 30001);
     const auto song = engine::Resources::FindFile("Tracks/Tutorial0_wav");
     ASSERT_TRUE(song) << "the rendered songs are part of the build";
     const auto cut = std::filesystem::temp_directory_path() / ("orbeat-cut-" + std::to_string(::getpid()) + ".wav");

@@ -55,6 +55,10 @@ void ClipLoader::Work() {
         if (stopping) return;
         Job job = std::move(queued.front());
         queued.pop_front();
+        // A clip nobody holds any more (the map's preview of a gate the player has walked past) is not
+        // decoded: its load would only keep the next ones, the play's song among them, waiting. Only this
+        // job holds it then, and nothing can take it up again.
+        if (job.target.use_count() == 1) continue;
         ++decoding;
         lock.unlock();
         // Only the worker touches job.decoded until it is handed to the main thread.

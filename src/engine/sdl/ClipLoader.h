@@ -35,7 +35,7 @@ public:
     ClipLoader(const ClipLoader&) = delete;
     ClipLoader& operator=(const ClipLoader&) = delete;
 
-    // A Loading clip that file decodes into.
+    // A Loading clip that file decodes into. A clip let go before its turn comes is never decoded.
     std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, const std::string& name);
     // Hands over every finished decode (main thread), telling uploaded of each buffer made. Returns how
     // many clips changed state.
