@@ -3,6 +3,8 @@
 #include "engine/ResourceError.h"
 #include "engine/Resources.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace orbeat {
@@ -72,10 +74,35 @@ float DataTable::Number(const std::string& member, float low, float high) const 
     return static_cast<float>(number.get<double>());
 }
 
+int DataTable::Whole(const std::string& member, int low, int high) const {
+    const Json& number = Member(member);
+    if (!number.is_number_integer() || number.get<int64_t>() < low || number.get<int64_t>() > high) {
+        Fail(member, "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    }
+    return static_cast<int>(number.get<int64_t>());
+}
+
+engine::Vector2 DataTable::Pair(const std::string& member, float low, float high) const {
+    const Json& pair = Member(member);
+    const auto inRange = [low, high](const Json& n) { return n.is_number() && n.get<double>() >= low && n.get<double>() <= high; };
+    if (!pair.is_array() || pair.size() != 2 || !inRange(pair[0]) || !inRange(pair[1])) {
+        std::ostringstream range;
+        range << "must be a pair [x, y] of numbers from " << low << " to " << high;
+        Fail(member, range.str());
+    }
+    return {static_cast<float>(pair[0].get<double>()), static_cast<float>(pair[1].get<double>())};
+}
+
 bool DataTable::Flag(const std::string& member) const {
     const Json& flag = Member(member);
     if (!flag.is_boolean()) Fail(member, "must be true or false");
     return flag.get<bool>();
+}
+
+std::string DataTable::Text(const std::string& member) const {
+    const Json& text = Member(member);
+    if (!text.is_string() || text.get<std::string>().empty()) Fail(member, "must be a text of at least one character");
+    return text.get<std::string>();
 }
 
 engine::Color DataTable::Colour(const Json& colour, const std::string& member) const {
@@ -88,6 +115,16 @@ engine::Color DataTable::Colour(const Json& colour, const std::string& member) c
 }
 
 engine::Color DataTable::Colour(const std::string& member) const { return Colour(Member(member), member); }
+
+engine::Color DataTable::ColourWithAlpha(const std::string& member) const {
+    const Json& colour = Member(member);
+    const auto component = [](const Json& c) { return c.is_number() && c.get<double>() >= 0.0 && c.get<double>() <= 1.0; };
+    if (!colour.is_array() || colour.size() < 3 || colour.size() > 4 || !std::all_of(colour.begin(), colour.end(), component)) {
+        Fail(member, "must be a colour [red, green, blue] or [red, green, blue, alpha], each from 0 to 1");
+    }
+    return {static_cast<float>(colour[0].get<double>()), static_cast<float>(colour[1].get<double>()),
+            static_cast<float>(colour[2].get<double>()), colour.size() == 4 ? static_cast<float>(colour[3].get<double>()) : 1.0f};
+}
 
 std::vector<engine::Color> DataTable::Colours(const std::string& member, std::size_t count) const {
     const Json& list = Member(member);

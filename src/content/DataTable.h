@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Color.h"
+#include "engine/Vector2.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,9 +39,16 @@ public:
     DataTable Element(const std::string& member, std::size_t index, std::size_t count) const;
 
     float Number(const std::string& member, float low, float high) const;
+    int Whole(const std::string& member, int low, int high) const;
+    // [x, y], each a number from low to high.
+    engine::Vector2 Pair(const std::string& member, float low, float high) const;
     bool Flag(const std::string& member) const;
+    // A text of at least one character.
+    std::string Text(const std::string& member) const;
     // [r, g, b], each from 0 to 1 (opaque).
     engine::Color Colour(const std::string& member) const;
+    // [r, g, b] (opaque) or [r, g, b, alpha], each from 0 to 1.
+    engine::Color ColourWithAlpha(const std::string& member) const;
     engine::Color Colour(const Json& value, const std::string& member) const;
     // A list of exactly `count` colours.
     std::vector<engine::Color> Colours(const std::string& member, std::size_t count) const;

@@ -1,6 +1,7 @@
 #include "content/UICanvasTemplate.h"
 
 #include "content/CanvasNodes.h"
+#include "content/OverlayLayout.h"
 #include "content/PortraitTextScale.h"
 #include "content/SettingScreenTemplate.h"
 #include "content/UISprites.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace orbeat {
@@ -39,32 +41,6 @@ using namespace engine;
 namespace {
 
 constexpr Vector2 Center = CanvasNodes::center;
-// The rectangle the overlay is laid out in; the canvas fits it whole on any screen.
-constexpr Vector2 ReferenceSize{1920.0f, 1080.0f};
-constexpr Color BoxColor{0.06f, 0.08f, 0.15f, 0.92f};
-constexpr Color RowColor{0.15f, 0.19f, 0.31f, 1.0f};
-constexpr Color DimColor{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color HintColor{1.0f, 0.93f, 0.55f, 1.0f};
-
-// The play info box in the bottom left corner, canvas units from that corner.
-constexpr Vector2 InfoBoxMargin{28.0f, 28.0f};
-constexpr Vector2 InfoBoxSize{780.0f, 214.0f};
-// Colours of the judgements, in the result rows, the hit-error bar's ticks and the histogram's columns.
-constexpr Color PerfectColor{0.45f, 1.0f, 0.55f, 1.0f};
-constexpr Color LateColor{1.0f, 0.85f, 0.4f, 1.0f};
-constexpr Color EarlyColor{0.5f, 0.8f, 1.0f, 1.0f};
-constexpr Color MissColor{1.0f, 0.45f, 0.4f, 1.0f};
-// The hit-error bar: bottom right, level with the play info box and clear of the path above it.
-constexpr Vector2 HitErrorBarMargin{40.0f, 64.0f};
-constexpr Vector2 HitErrorBarSize{560.0f, 12.0f};
-// The result panels' hit-error box stands right of the panel's column; on a portrait screen, larger, between
-// the prompt and the play info box, where the screen's extra height leaves room.
-constexpr Vector2 HitErrorBoxCentre{730.0f, -50.0f};
-constexpr float HitErrorBoxPortraitMaxScale = 1.7f;
-constexpr Vector2 HitErrorBoxSize{400.0f, 400.0f};
-// A result panel's dimmed backdrop reaches this far past the reference rectangle on every side, so that it
-// dims a screen much taller or wider than the reference edge to edge.
-constexpr float BackdropMargin = 3000.0f;
 
 using Nodes = CanvasNodes;
 
@@ -83,74 +59,75 @@ ClipPlayer* AddPop(GameObject* object, float peak = 1.35f, float length = 0.25f)
 }
 
 // ---- The play info box: bottom left, out of the way of the hint at the top.
-void BuildPlayInfoBox(GameObject* canvas) {
-    GameObject* box = Nodes::Node("PlayInfoBox", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, InfoBoxMargin, InfoBoxSize);
-    Nodes::AddImage(box, {0.04f, 0.05f, 0.1f, 0.6f});
+void BuildPlayInfoBox(GameObject* canvas, const OverlayLayout& layout) {
+    const OverlayLayout::InfoBox& l = layout.infoBox;
+    const Color hint = layout.colours.hint;
+    GameObject* box = Nodes::Node("PlayInfoBox", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, l.margin, l.size);
+    Nodes::AddImage(box, l.colour);
     // On a screen held upright the box grows from its corner, so that its texts read as large as in landscape.
     box->AddComponent<PortraitTextScale>();
     auto* info = box->AddComponent<PlayInfoBox>();
     const Vector2 topLeft{0.0f, 1.0f};
+    // A node of the box placed from its top left corner.
+    const auto fromTop = [&](const std::string& name, const OverlayLayout::Box& place) {
+        return Nodes::Node(name, box, topLeft, topLeft, place.at, place.size);
+    };
 
-    info->stageOrTutorialText = Nodes::AddLocalized(Nodes::Node("TrackKind", box, topLeft, topLeft, {26.0f, -16.0f}, {156.0f, 56.0f}),
-                                             "PL_Stage", 42.0f, TextAlignment::Left, HintColor);
-    info->stageNumberText =
-        Nodes::AddLabel(Nodes::Node("TrackNumber", box, topLeft, topLeft, {188.0f, -16.0f}, {76.0f, 56.0f}), "1", 42.0f, TextAlignment::Left, HintColor);
-    info->songNameText = Nodes::AddLabel(Nodes::Node("SongName", box, topLeft, topLeft, {268.0f, -16.0f}, {488.0f, 56.0f}), "", 38.0f,
-                                  TextAlignment::Left);
+    info->stageOrTutorialText =
+        Nodes::AddLocalized(fromTop("TrackKind", l.trackKind), "PL_Stage", l.trackKind.fontSize, TextAlignment::Left, hint);
+    info->stageNumberText = Nodes::AddLabel(fromTop("TrackNumber", l.trackNumber), "1", l.trackNumber.fontSize, TextAlignment::Left, hint);
+    info->songNameText = Nodes::AddLabel(fromTop("SongName", l.songName), "", l.songName.fontSize, TextAlignment::Left);
 
-    info->speedText = Nodes::AddLocalized(Nodes::Node("Speed", box, topLeft, topLeft, {26.0f, -78.0f}, {220.0f, 42.0f}), "CO_Speed", 30.0f,
-                                   TextAlignment::Left);
-    info->monsterFreqText = Nodes::AddLocalized(Nodes::Node("MonsterFreq", box, topLeft, topLeft, {254.0f, -78.0f}, {300.0f, 42.0f}),
-                                         "SE_Monster0", 30.0f, TextAlignment::Left);
-    GameObject* counter = Nodes::Node("Counter", box, topLeft, topLeft, {560.0f, -78.0f}, {196.0f, 42.0f});
+    info->speedText = Nodes::AddLocalized(fromTop("Speed", l.speed), "CO_Speed", l.speed.fontSize, TextAlignment::Left);
+    info->monsterFreqText =
+        Nodes::AddLocalized(fromTop("MonsterFreq", l.monsterFrequency), "SE_Monster0", l.monsterFrequency.fontSize, TextAlignment::Left);
+    GameObject* counter = fromTop("Counter", l.counter);
     // Pivoted at its right edge, so that the count's pop grows away from the slash.
-    GameObject* current = Nodes::Node("CurrentNote", counter, {0.0f, 0.5f}, {1.0f, 0.5f}, {84.0f, 0.0f}, {84.0f, 42.0f});
-    info->currentNoteText = Nodes::AddLabel(current, "0", 32.0f, TextAlignment::Right);
+    GameObject* current = Nodes::Node("CurrentNote", counter, {0.0f, 0.5f}, {1.0f, 0.5f}, l.currentNote.at, l.currentNote.size);
+    info->currentNoteText = Nodes::AddLabel(current, "0", l.currentNote.fontSize, TextAlignment::Right);
     info->noteCountUpAnim = AddPop(current, 1.25f, 0.12f);
-    Nodes::AddLabel(Nodes::Node("Slash", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {88.0f, 0.0f}, {24.0f, 42.0f}), "/", 32.0f);
-    info->totalNoteText = Nodes::AddLabel(Nodes::Node("TotalNote", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, {112.0f, 0.0f}, {84.0f, 42.0f}), "0", 32.0f,
-                                   TextAlignment::Left, {0.75f, 0.8f, 0.9f, 1.0f});
+    Nodes::AddLabel(Nodes::Node("Slash", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, l.slash.at, l.slash.size), "/", l.slash.fontSize);
+    info->totalNoteText = Nodes::AddLabel(Nodes::Node("TotalNote", counter, {0.0f, 0.5f}, {0.0f, 0.5f}, l.totalNote.at, l.totalNote.size), "0",
+                                          l.totalNote.fontSize, TextAlignment::Left, l.totalNote.colour);
 
-    info->normalModeSp = UISprites::Tinted(*UISprites::Heart(), {1.0f, 0.4f, 0.5f, 1.0f}, "NormalMode");
-    info->threeStarModeSp = UISprites::Tinted(*UISprites::Star(), {0.4f, 1.0f, 0.5f, 1.0f}, "ThreeStarMode");
-    info->fourStarModeSp = UISprites::Tinted(*UISprites::Star(), {1.0f, 0.86f, 0.25f, 1.0f}, "FourStarMode");
-    info->perfectModeSp = UISprites::Tinted(*UISprites::Disc(), {0.75f, 0.55f, 1.0f, 1.0f}, "PerfectMode");
-    GameObject* modeIcon = Nodes::Node("ModeImage", box, topLeft, topLeft, {26.0f, -128.0f}, {40.0f, 40.0f});
-    info->modeImage = Nodes::AddImage(modeIcon, Color::White(), info->normalModeSp);
-    info->modeText = Nodes::AddLocalized(Nodes::Node("Mode", box, topLeft, topLeft, {76.0f, -126.0f}, {680.0f, 44.0f}), "SE_Mode0", 28.0f,
-                                  TextAlignment::Left);
+    info->normalModeSp = UISprites::Tinted(*UISprites::Heart(), l.normalMode, "NormalMode");
+    info->threeStarModeSp = UISprites::Tinted(*UISprites::Star(), l.threeStarMode, "ThreeStarMode");
+    info->fourStarModeSp = UISprites::Tinted(*UISprites::Star(), l.fourStarMode, "FourStarMode");
+    info->perfectModeSp = UISprites::Tinted(*UISprites::Disc(), l.perfectMode, "PerfectMode");
+    info->modeImage = Nodes::AddImage(fromTop("ModeImage", l.modeIcon), Color::White(), info->normalModeSp);
+    info->modeText = Nodes::AddLocalized(fromTop("Mode", l.mode), "SE_Mode0", l.mode.fontSize, TextAlignment::Left);
 
-    GameObject* outer = Nodes::Node("NoteProgressBarOuter", box, {0.0f, 0.0f}, {0.0f, 0.0f}, {26.0f, 22.0f}, {728.0f, 22.0f});
-    Nodes::AddImage(outer, {0.0f, 0.0f, 0.0f, 0.55f});
+    GameObject* outer = Nodes::Node("NoteProgressBarOuter", box, {0.0f, 0.0f}, {0.0f, 0.0f}, l.progressBar.at, l.progressBar.size);
+    Nodes::AddImage(outer, l.progressBar.colour);
     info->noteProgressBarOuterRect = outer->GetComponent<RectTransform>();
-    GameObject* bar = Nodes::Node("NoteProgressBar", outer, {0.0f, 0.5f}, {0.0f, 0.5f}, {4.0f, 0.0f}, {0.0f, 14.0f});
-    Nodes::AddImage(bar, {0.45f, 0.85f, 1.0f, 1.0f});
+    GameObject* bar = Nodes::Node("NoteProgressBar", outer, {0.0f, 0.5f}, {0.0f, 0.5f}, l.progressFill.at, l.progressFill.size);
+    Nodes::AddImage(bar, l.progressFill.colour);
     info->noteProgressBarRect = bar->GetComponent<RectTransform>();
 }
 
 // ---- The miss flash: red edges that fade out.
-void BuildMissFlash(GameObject* canvas, UIManager* manager) {
+void BuildMissFlash(GameObject* canvas, UIManager* manager, const OverlayLayout& layout) {
     GameObject* flash = Nodes::Stretched("MissAnimation", canvas);
     Nodes::AddImage(Nodes::Stretched("Edges", flash), Color::White().WithAlpha(0.0f), UISprites::Vignette());
     auto* clip = flash->AddComponent<ClipPlayer>();
     constexpr float length = 0.45f;
-    clip->AddClip({"Miss", length, WrapMode::Once, [](Transform& node, float time) {
-                       const float a = 0.8f * (1.0f - std::clamp(time / length, 0.0f, 1.0f));
+    clip->AddClip({"Miss", length, WrapMode::Once, [colour = layout.missFlash](Transform& node, float time) {
+                       const float a = colour.a * (1.0f - std::clamp(time / length, 0.0f, 1.0f));
                        for (Image* image : node.GetGameObject()->GetComponentsInChildren<Image>(true))
-                           image->SetColor({1.0f, 0.12f, 0.12f, a});
+                           image->SetColor(colour.WithAlpha(a));
                    }});
     manager->missAnimation = clip;
 }
 
 // ---- The hint text, at the top or the bottom of the screen.
-void BuildHint(GameObject* canvas, UIManager* manager) {
-    GameObject* area = Nodes::Centered("AdditionalTextArea", canvas, {0.0f, 0.0f}, ReferenceSize);
+void BuildHint(GameObject* canvas, UIManager* manager, const OverlayLayout& layout) {
+    GameObject* area = Nodes::Centered("AdditionalTextArea", canvas, {0.0f, 0.0f}, layout.referenceSize);
     manager->additionalTextArea = area->GetComponent<RectTransform>();
-    GameObject* hint = Nodes::Centered("AdditionalText", area, {0.0f, UIManager::additionalTextHeight}, {1500.0f, 96.0f});
-    Nodes::AddImage(hint, {0.0f, 0.0f, 0.0f, 0.5f});
-    // Small enough that the longest hint keeps some room at both ends of the bar.
-    manager->additionalText = Nodes::AddLocalized(hint, "", 32.0f);
-    hint->GetComponent<TextLabel>()->SetColor(HintColor.r, HintColor.g, HintColor.b, 1.0f);
+    GameObject* hint = Nodes::Centered("AdditionalText", area, {0.0f, UIManager::additionalTextHeight}, layout.hint.size);
+    Nodes::AddImage(hint, layout.hint.colour);
+    manager->additionalText = Nodes::AddLocalized(hint, "", layout.hint.fontSize);
+    const Color text = layout.colours.hint;
+    hint->GetComponent<TextLabel>()->SetColor(text.r, text.g, text.b, 1.0f);
     auto* clip = hint->AddComponent<ClipPlayer>();
     clip->AddClip({"Appear", 0.3f, WrapMode::Once, [](Transform& node, float time) {
                        const float t = std::clamp(time / 0.3f, 0.0f, 1.0f);
@@ -161,11 +138,12 @@ void BuildHint(GameObject* canvas, UIManager* manager) {
 }
 
 // ---- The pause button, top right.
-void BuildPauseButton(GameObject* canvas, UIManager* manager) {
-    GameObject* object = Nodes::Node("PauseButton", canvas, {1.0f, 1.0f}, {1.0f, 1.0f}, {-28.0f, -28.0f},
-                              {UIManager::pauseButtonSize, UIManager::pauseButtonSize});
-    Nodes::AddImage(object, {0.0f, 0.0f, 0.0f, 0.45f}, UISprites::Disc(), true);
-    Nodes::AddImage(Nodes::Centered("Icon", object, {0.0f, 0.0f}, {64.0f, 64.0f}), Color::White(), UISprites::PauseIcon());
+void BuildPauseButton(GameObject* canvas, UIManager* manager, const OverlayLayout& layout) {
+    const OverlayLayout::PauseButton& l = layout.pauseButton;
+    GameObject* object = Nodes::Node("PauseButton", canvas, {1.0f, 1.0f}, {1.0f, 1.0f}, l.at,
+                                     {UIManager::pauseButtonSize, UIManager::pauseButtonSize});
+    Nodes::AddImage(object, l.colour, UISprites::Disc(), true);
+    Nodes::AddImage(Nodes::Centered("Icon", object, {0.0f, 0.0f}, l.iconSize), Color::White(), UISprites::PauseIcon());
     auto* button = object->AddComponent<Button>();
     button->OnClick().Add([] {
         if (UIManager* ui = UIManager::InsOnDestroy()) ui->PauseButtonClick();
@@ -174,75 +152,82 @@ void BuildPauseButton(GameObject* canvas, UIManager* manager) {
 }
 
 // ---- The hit-error bar over a play: early left, late right, the Perfect window lit in the middle.
-void BuildHitErrorBar(GameObject* canvas) {
-    GameObject* root = Nodes::Node("HitErrorBar", canvas, {1.0f, 0.0f}, {1.0f, 0.0f}, {-HitErrorBarMargin.x, HitErrorBarMargin.y},
-                                   {HitErrorBarSize.x, 40.0f});
+void BuildHitErrorBar(GameObject* canvas, const OverlayLayout& layout) {
+    const OverlayLayout::HitErrorBar& l = layout.hitErrorBar;
+    const OverlayLayout::Colours& colours = layout.colours;
+    GameObject* root = Nodes::Node("HitErrorBar", canvas, {1.0f, 0.0f}, {1.0f, 0.0f}, {-l.margin.x, l.margin.y}, {l.size.x, l.height});
     auto* bar = root->AddComponent<HitErrorBar>();
-    GameObject* strip = Nodes::Centered("Bar", root, {0.0f, 0.0f}, HitErrorBarSize);
-    Nodes::AddImage(strip, {0.0f, 0.0f, 0.0f, 0.45f});
+    GameObject* strip = Nodes::Centered("Bar", root, {0.0f, 0.0f}, l.size);
+    Nodes::AddImage(strip, l.colour);
     bar->barObj = strip;
     bar->barRect = strip->GetComponent<RectTransform>();
-    GameObject* zone = Nodes::Centered("PerfectZone", strip, {0.0f, 0.0f}, {HitErrorBarSize.x * 0.5f, HitErrorBarSize.y});
-    Nodes::AddImage(zone, PerfectColor.WithAlpha(0.25f));
+    GameObject* zone = Nodes::Centered("PerfectZone", strip, {0.0f, 0.0f}, {l.size.x * 0.5f, l.size.y});
+    Nodes::AddImage(zone, colours.perfect.WithAlpha(l.perfectZoneAlpha));
     bar->perfectZone = zone->GetComponent<RectTransform>();
-    Nodes::AddImage(Nodes::Centered("Centre", strip, {0.0f, 0.0f}, {3.0f, 30.0f}), Color::White().WithAlpha(0.8f));
+    Nodes::AddImage(Nodes::Centered("Centre", strip, {0.0f, 0.0f}, l.centre.size), l.centre.colour);
     for (const float side : {-1.0f, 1.0f})
-        Nodes::AddImage(Nodes::Centered(side < 0.0f ? "EarlyEdge" : "LateEdge", strip, {side * HitErrorBarSize.x * 0.5f, 0.0f}, {3.0f, 20.0f}),
-                        MissColor.WithAlpha(0.8f));
-    for (int i = 0; i < 24; ++i)
-        bar->ticks.push_back(Nodes::AddImage(Nodes::Centered("Tick" + std::to_string(i), strip, {0.0f, 0.0f}, {5.0f, 28.0f}), Color::White()));
-    bar->perfectColor = PerfectColor;
-    bar->earlyColor = EarlyColor;
-    bar->lateColor = LateColor;
-    bar->tooEarlyColor = MissColor;
-    bar->portraitScale = 1.8f;
+        Nodes::AddImage(Nodes::Centered(side < 0.0f ? "EarlyEdge" : "LateEdge", strip, {side * l.size.x * 0.5f, 0.0f}, l.edgeSize),
+                        colours.miss.WithAlpha(l.edgeAlpha));
+    for (int i = 0; i < l.ticks; ++i)
+        bar->ticks.push_back(Nodes::AddImage(Nodes::Centered("Tick" + std::to_string(i), strip, {0.0f, 0.0f}, l.tickSize), Color::White()));
+    bar->perfectColor = colours.perfect;
+    bar->earlyColor = colours.early;
+    bar->lateColor = colours.late;
+    bar->tooEarlyColor = colours.miss;
+    bar->portraitScale = l.portraitScale;
 }
 
 // The box of a result panel with the attempt's hit errors and the latency proposal.
-HitErrorHistogram* AddHitErrorBox(GameObject* panel) {
-    GameObject* box = Nodes::Centered("HitError", panel, HitErrorBoxCentre, HitErrorBoxSize);
-    Nodes::AddImage(box, BoxColor);
+HitErrorHistogram* AddHitErrorBox(GameObject* panel, const OverlayLayout& layout) {
+    const OverlayLayout::HitErrorBox& l = layout.hitErrorBox;
+    const OverlayLayout::Colours& colours = layout.colours;
+    const OverlayLayout::InfoBox& info = layout.infoBox;
+    GameObject* box = Nodes::Centered("HitError", panel, l.centre, l.size);
+    Nodes::AddImage(box, colours.box);
     auto* histogram = box->AddComponent<HitErrorHistogram>();
     histogram->boxObj = box;
-    histogram->landscapePosition = HitErrorBoxCentre;
-    histogram->portraitTop = InfoBoxMargin.y + InfoBoxSize.y * 0.5f - ReferenceSize.y * 0.5f - 38.0f - 40.0f;
-    histogram->portraitBottomClearance = InfoBoxMargin.y + InfoBoxSize.y + 40.0f;
-    histogram->portraitMaxScale = HitErrorBoxPortraitMaxScale;
-    Nodes::AddLocalized(Nodes::Centered("Title", box, {0.0f, 164.0f}, {360.0f, 44.0f}), "PL_HitErrorTitle", 34.0f, TextAlignment::Center, HintColor);
+    histogram->landscapePosition = l.centre;
+    // On a portrait screen: below the prompt (level with the info box's middle) and above the info box.
+    histogram->portraitTop = info.margin.y + info.size.y * 0.5f - layout.referenceSize.y * 0.5f -
+                             layout.resultPanels.promptHeight * 0.5f - l.portraitGap;
+    histogram->portraitBottomClearance = info.margin.y + info.size.y + l.portraitGap;
+    histogram->portraitMaxScale = l.portraitMaxScale;
+    Nodes::AddLocalized(Nodes::Centered("Title", box, l.title.at, l.title.size), "PL_HitErrorTitle", l.title.fontSize, TextAlignment::Center,
+                        colours.hint);
 
-    constexpr int bins = 15;
-    constexpr float column = 22.0f;
-    constexpr float pitch = 24.0f;
-    constexpr float baseline = -14.0f;
-    histogram->maxBarHeight = 120.0f;
+    const int bins = l.columns;
+    const float pitch = l.columnPitch;
+    const float baseline = l.baseline;
+    histogram->maxBarHeight = l.maxColumnHeight;
     for (int i = 0; i < bins; ++i) {
         const float x = (static_cast<float>(i) - (bins - 1) * 0.5f) * pitch;
-        GameObject* bar = Nodes::Node("Column" + std::to_string(i), box, Center, {0.5f, 0.0f}, {x, baseline}, {column, 3.0f});
+        GameObject* bar = Nodes::Node("Column" + std::to_string(i), box, Center, {0.5f, 0.0f}, {x, baseline}, {l.columnWidth, l.emptyColumnHeight});
         histogram->bars.emplace_back(bar->GetComponent<RectTransform>());
-        histogram->barImages.push_back(Nodes::AddImage(bar, PerfectColor));
+        histogram->barImages.push_back(Nodes::AddImage(bar, colours.perfect));
     }
-    Nodes::AddImage(Nodes::Centered("Baseline", box, {0.0f, baseline - 2.0f}, {bins * pitch, 3.0f}), Color::White().WithAlpha(0.5f));
-    Nodes::AddImage(Nodes::Centered("OnTime", box, {0.0f, baseline - 10.0f}, {3.0f, 14.0f}), Color::White().WithAlpha(0.8f));
-    Nodes::AddLocalized(Nodes::Node("Early", box, Center, {0.0f, 0.5f}, {-bins * pitch * 0.5f, baseline - 28.0f}, {160.0f, 30.0f}), "PL_HitEarly",
-                        24.0f, TextAlignment::Left, EarlyColor);
-    Nodes::AddLocalized(Nodes::Node("Late", box, Center, {1.0f, 0.5f}, {bins * pitch * 0.5f, baseline - 28.0f}, {160.0f, 30.0f}), "PL_HitLate",
-                        24.0f, TextAlignment::Right, LateColor);
-    histogram->perfectColor = PerfectColor;
-    histogram->earlyColor = EarlyColor;
-    histogram->lateColor = LateColor;
-    histogram->summaryText = Nodes::AddLocalized(Nodes::Centered("Summary", box, {0.0f, -82.0f}, {376.0f, 40.0f}), "PL_HitErrorNone", 28.0f);
+    Nodes::AddImage(Nodes::Centered("Baseline", box, {0.0f, baseline - l.lineBelow}, {bins * pitch, l.lineThickness}), l.lineColour);
+    Nodes::AddImage(Nodes::Centered("OnTime", box, {0.0f, baseline - l.onTimeBelow}, l.onTime.size), l.onTime.colour);
+    Nodes::AddLocalized(Nodes::Node("Early", box, Center, {0.0f, 0.5f}, {-bins * pitch * 0.5f, baseline - l.endsBelow}, l.ends.size), "PL_HitEarly",
+                        l.ends.fontSize, TextAlignment::Left, colours.early);
+    Nodes::AddLocalized(Nodes::Node("Late", box, Center, {1.0f, 0.5f}, {bins * pitch * 0.5f, baseline - l.endsBelow}, l.ends.size), "PL_HitLate",
+                        l.ends.fontSize, TextAlignment::Right, colours.late);
+    histogram->perfectColor = colours.perfect;
+    histogram->earlyColor = colours.early;
+    histogram->lateColor = colours.late;
+    histogram->summaryText =
+        Nodes::AddLocalized(Nodes::Centered("Summary", box, l.summary.at, l.summary.size), "PL_HitErrorNone", l.summary.fontSize);
 
     GameObject* proposal = Nodes::Stretched("Proposal", box);
     histogram->proposalObj = proposal;
-    histogram->proposalReasonText = Nodes::AddLocalized(Nodes::Centered("Reason", proposal, {0.0f, -122.0f}, {376.0f, 32.0f}), "", 24.0f,
-                                                        TextAlignment::Center, {0.75f, 0.8f, 0.9f, 1.0f});
-    GameObject* apply = Nodes::Centered("Apply", proposal, {0.0f, -166.0f}, {376.0f, 50.0f});
-    Nodes::AddImage(apply, {0.22f, 0.3f, 0.5f, 1.0f}, UISprites::RoundedSquare(), true);
+    histogram->proposalReasonText = Nodes::AddLocalized(Nodes::Centered("Reason", proposal, l.reason.at, l.reason.size), "", l.reason.fontSize,
+                                                        TextAlignment::Center, l.reason.colour);
+    GameObject* apply = Nodes::Centered("Apply", proposal, l.apply.at, l.apply.size);
+    Nodes::AddImage(apply, l.apply.colour, UISprites::RoundedSquare(), true);
     auto* button = apply->AddComponent<Button>();
     histogram->proposalButton = button;
     GameObject* caption = Nodes::Stretched("Caption", apply);
-    caption->GetComponent<RectTransform>()->SetSizeDelta({-20.0f, -8.0f});
-    histogram->proposalText = Nodes::AddLocalized(caption, "", 26.0f, TextAlignment::Center, HintColor);
+    caption->GetComponent<RectTransform>()->SetSizeDelta(-l.captionInset);
+    histogram->proposalText = Nodes::AddLocalized(caption, "", l.apply.fontSize, TextAlignment::Center, colours.hint);
     proposal->SetActive(false);
     box->SetActive(false);
     return histogram;
@@ -254,16 +239,17 @@ struct Row {
 };
 
 // A judgement row: caption on the left, count on the right.
-TextLabel* AddRow(GameObject* panel, const std::string& name, float y, const std::string& caption, Color color,
+TextLabel* AddRow(GameObject* panel, const OverlayLayout& layout, const std::string& name, float y, const std::string& caption, Color color,
                   Ref<RectTransform>& rowRect, TextLabel** captionLabel = nullptr) {
-    GameObject* row = Nodes::Centered(name, panel, {0.0f, y}, {820.0f, 78.0f});
-    Nodes::AddImage(row, RowColor);
+    const OverlayLayout::ResultPanels& l = layout.resultPanels;
+    GameObject* row = Nodes::Centered(name, panel, {0.0f, y}, l.rowSize);
+    Nodes::AddImage(row, layout.colours.row);
     rowRect = row->GetComponent<RectTransform>();
-    TextLabel* label = Nodes::AddLabel(Nodes::Node("Caption", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {36.0f, 0.0f}, {480.0f, 60.0f}), caption, 42.0f,
-                                TextAlignment::Left, color);
+    TextLabel* label = Nodes::AddLabel(Nodes::Node("Caption", row, {0.0f, 0.5f}, {0.0f, 0.5f}, l.rowCaption.at, l.rowCaption.size), caption,
+                                       l.rowCaption.fontSize, TextAlignment::Left, color);
     if (captionLabel) *captionLabel = label;
-    GameObject* count = Nodes::Node("Count", row, {1.0f, 0.5f}, {1.0f, 0.5f}, {-40.0f, 0.0f}, {220.0f, 64.0f});
-    TextLabel* countLabel = Nodes::AddLabel(count, "0", 48.0f, TextAlignment::Right);
+    GameObject* count = Nodes::Node("Count", row, {1.0f, 0.5f}, {1.0f, 0.5f}, l.rowCount.at, l.rowCount.size);
+    TextLabel* countLabel = Nodes::AddLabel(count, "0", l.rowCount.fontSize, TextAlignment::Right);
     AddPop(count);
     return countLabel;
 }
@@ -271,57 +257,58 @@ TextLabel* AddRow(GameObject* panel, const std::string& name, float y, const std
 // The press-any-key prompt under a result panel, level with the middle of the play info box, which stays in
 // view below the panel: right of the screen's middle, where the success sequence brings the hearts in front
 // of the character, to near the right edge.
-void AddPrompt(GameObject* panel, const std::string& name, const std::string& key, Ref<GameObject>& prompt) {
-    constexpr float columnRight = 920.0f;
-    constexpr float left = 200.0f; // clear of the hearts
-    constexpr float middle = InfoBoxMargin.y + InfoBoxSize.y * 0.5f - ReferenceSize.y * 0.5f;
-    GameObject* box = Nodes::Centered(name, panel, {(left + columnRight) * 0.5f, middle}, {columnRight - left, 76.0f});
-    Nodes::AddImage(box, BoxColor);
+void AddPrompt(GameObject* panel, const OverlayLayout& layout, const std::string& name, const std::string& key, Ref<GameObject>& prompt) {
+    const OverlayLayout::ResultPanels& l = layout.resultPanels;
+    const float middle = layout.infoBox.margin.y + layout.infoBox.size.y * 0.5f - layout.referenceSize.y * 0.5f;
+    GameObject* box = Nodes::Centered(name, panel, {(l.promptLeft + l.promptRight) * 0.5f, middle}, {l.promptRight - l.promptLeft, l.promptHeight});
+    Nodes::AddImage(box, layout.colours.box);
     GameObject* text = Nodes::Stretched("Text", box);
-    text->GetComponent<RectTransform>()->SetSizeDelta({-40.0f, 0.0f});
-    Nodes::AddLocalized(text, LocalizationManager::ControlsKey(key), 36.0f, TextAlignment::Center, HintColor);
+    text->GetComponent<RectTransform>()->SetSizeDelta({-l.promptTextInset, 0.0f});
+    Nodes::AddLocalized(text, LocalizationManager::ControlsKey(key), l.promptFontSize, TextAlignment::Center, layout.colours.hint);
     prompt = box;
 }
 
 // ---- The success panel: stars on top, the five rows below, the prompt to continue under them.
-void BuildSuccessUI(GameObject* canvas) {
-    GameObject* root = Nodes::Centered("SuccessUI", canvas, {0.0f, 0.0f}, ReferenceSize);
+void BuildSuccessUI(GameObject* canvas, const OverlayLayout& layout) {
+    const OverlayLayout::SuccessPanel& l = layout.successPanel;
+    const OverlayLayout::Colours& colours = layout.colours;
+    GameObject* root = Nodes::Centered("SuccessUI", canvas, {0.0f, 0.0f}, layout.referenceSize);
     auto* success = root->AddComponent<SuccessUI>();
-    GameObject* panel = Nodes::Stretched("Panel", root, BackdropMargin);
-    Nodes::AddImage(panel, DimColor, nullptr, true);
+    GameObject* panel = Nodes::Stretched("Panel", root, layout.resultPanels.backdropMargin);
+    Nodes::AddImage(panel, colours.dim, nullptr, true);
     success->successUIPanel = panel;
 
-    GameObject* top = Nodes::Centered("TopBox", panel, {0.0f, 350.0f}, {1000.0f, 190.0f});
-    Nodes::AddImage(top, BoxColor);
+    GameObject* top = Nodes::Centered("TopBox", panel, l.top.at, l.top.size);
+    Nodes::AddImage(top, colours.box);
     success->topRect = top->GetComponent<RectTransform>();
-    success->greenStarSp = UISprites::Tinted(*UISprites::Star(), {0.4f, 1.0f, 0.5f, 1.0f}, "GreenStar");
-    success->yellowStarSp = UISprites::Tinted(*UISprites::Star(), {1.0f, 0.86f, 0.25f, 1.0f}, "YellowStar");
-    success->grayStarSp = UISprites::Tinted(*UISprites::Star(), {0.35f, 0.37f, 0.45f, 1.0f}, "GrayStar");
+    success->greenStarSp = UISprites::Tinted(*UISprites::Star(), l.greenStar, "GreenStar");
+    success->yellowStarSp = UISprites::Tinted(*UISprites::Star(), l.yellowStar, "YellowStar");
+    success->grayStarSp = UISprites::Tinted(*UISprites::Star(), l.greyStar, "GrayStar");
     for (int i = 0; i < 5; ++i) {
-        GameObject* star = Nodes::Centered("Star" + std::to_string(i), top, {(static_cast<float>(i) - 2.0f) * 180.0f, 0.0f}, {150.0f, 150.0f});
+        GameObject* star = Nodes::Centered("Star" + std::to_string(i), top, {(static_cast<float>(i) - 2.0f) * l.starSpacing, 0.0f}, l.starSize);
         success->starImages.push_back(Nodes::AddImage(star, Color::White(), success->grayStarSp));
         AddPop(star, 1.4f, 0.3f);
     }
 
-    GameObject* penalty = Nodes::Centered("Penalty", panel, {0.0f, 226.0f}, {1000.0f, 48.0f});
-    Nodes::AddLocalized(penalty, "PL_Penalty", 32.0f, TextAlignment::Center, {1.0f, 0.62f, 0.35f, 1.0f});
+    GameObject* penalty = Nodes::Centered("Penalty", panel, l.penalty.at, l.penalty.size);
+    Nodes::AddLocalized(penalty, "PL_Penalty", l.penalty.fontSize, TextAlignment::Center, l.penalty.colour);
     success->penaltyTextObj = penalty;
 
     // Ends above the play info box in the bottom left corner.
-    GameObject* bottom = Nodes::Centered("BottomBox", panel, {0.0f, -50.0f}, {1000.0f, 480.0f});
-    Nodes::AddImage(bottom, BoxColor);
+    GameObject* bottom = Nodes::Centered("BottomBox", panel, l.bottom.at, l.bottom.size);
+    Nodes::AddImage(bottom, colours.box);
     success->bottomRect = bottom->GetComponent<RectTransform>();
 
-    const std::array<Row, 5> rows{{{"Perfect", PerfectColor},
-                                   {"Late", LateColor},
-                                   {"Early", EarlyColor},
-                                   {"Too Late", MissColor},
-                                   {"Too Early", MissColor}}};
+    const std::array<Row, 5> rows{{{"Perfect", colours.perfect},
+                                   {"Late", colours.late},
+                                   {"Early", colours.early},
+                                   {"Too Late", colours.miss},
+                                   {"Too Early", colours.miss}}};
     std::array<TextLabel*, 5> counts{};
     for (size_t i = 0; i < rows.size(); ++i) {
         success->detectionRects.emplace_back();
-        counts[i] = AddRow(panel, std::string("Row") + rows[i].caption, 128.0f - static_cast<float>(i) * 92.0f, rows[i].caption,
-                           rows[i].color, success->detectionRects.back());
+        counts[i] = AddRow(panel, layout, std::string("Row") + rows[i].caption, l.firstRow - static_cast<float>(i) * l.rowPitch,
+                           rows[i].caption, rows[i].color, success->detectionRects.back());
     }
     success->perfectCountText = counts[0];
     success->lateCountText = counts[1];
@@ -329,52 +316,54 @@ void BuildSuccessUI(GameObject* canvas) {
     success->tooLateCountText = counts[3];
     success->tooEarlyCountText = counts[4];
 
-    success->hitErrorHistogram = AddHitErrorBox(panel);
-    AddPrompt(panel, "GoHome", "PL_GoHome", success->goHomeTextObj);
+    success->hitErrorHistogram = AddHitErrorBox(panel, layout);
+    AddPrompt(panel, layout, "GoHome", "PL_GoHome", success->goHomeTextObj);
     success->velocity = 2600.0f;
     success->timeGapSmall = 0.12f;
     success->timeGapLarge = 0.4f;
 }
 
 // ---- The defeat panel: a broken heart on top, the two miss rows, the heart-rate row, the prompt to retry.
-void BuildDefeatUI(GameObject* canvas) {
-    GameObject* root = Nodes::Centered("DefeatUI", canvas, {0.0f, 0.0f}, ReferenceSize);
+void BuildDefeatUI(GameObject* canvas, const OverlayLayout& layout) {
+    const OverlayLayout::DefeatPanel& l = layout.defeatPanel;
+    const OverlayLayout::Colours& colours = layout.colours;
+    GameObject* root = Nodes::Centered("DefeatUI", canvas, {0.0f, 0.0f}, layout.referenceSize);
     auto* defeat = root->AddComponent<DefeatUI>();
-    GameObject* panel = Nodes::Stretched("Panel", root, BackdropMargin);
-    Nodes::AddImage(panel, DimColor, nullptr, true);
+    GameObject* panel = Nodes::Stretched("Panel", root, layout.resultPanels.backdropMargin);
+    Nodes::AddImage(panel, colours.dim, nullptr, true);
     defeat->defeatUIPanel = panel;
 
-    GameObject* top = Nodes::Centered("TopBox", panel, {0.0f, 300.0f}, {1000.0f, 190.0f});
-    Nodes::AddImage(top, BoxColor);
-    Nodes::AddImage(Nodes::Centered("BrokenHeart", top, {0.0f, 0.0f}, {150.0f, 150.0f}), {0.85f, 0.25f, 0.3f, 1.0f}, UISprites::BrokenHeart());
+    GameObject* top = Nodes::Centered("TopBox", panel, l.top.at, l.top.size);
+    Nodes::AddImage(top, colours.box);
+    Nodes::AddImage(Nodes::Centered("BrokenHeart", top, {0.0f, 0.0f}, l.brokenHeart.size), l.brokenHeart.colour, UISprites::BrokenHeart());
     defeat->topRect = top->GetComponent<RectTransform>();
 
-    GameObject* bottom = Nodes::Centered("BottomBox", panel, {0.0f, -20.0f}, {1000.0f, 400.0f});
-    Nodes::AddImage(bottom, BoxColor);
+    GameObject* bottom = Nodes::Centered("BottomBox", panel, l.bottom.at, l.bottom.size);
+    Nodes::AddImage(bottom, colours.box);
     defeat->bottomRect = bottom->GetComponent<RectTransform>();
 
     TextLabel* lateCaption = nullptr;
     TextLabel* earlyCaption = nullptr;
     defeat->detectionRects.emplace_back();
     defeat->tooLateCountText =
-        AddRow(panel, "RowTooLate", 110.0f, "Too Late", {1.0f, 0.45f, 0.4f, 1.0f}, defeat->detectionRects.back(), &lateCaption);
+        AddRow(panel, layout, "RowTooLate", l.tooLateRow, "Too Late", colours.miss, defeat->detectionRects.back(), &lateCaption);
     defeat->detectionRects.emplace_back();
     defeat->tooEarlyCountText =
-        AddRow(panel, "RowTooEarly", 18.0f, "Too Early", {1.0f, 0.45f, 0.4f, 1.0f}, defeat->detectionRects.back(), &earlyCaption);
+        AddRow(panel, layout, "RowTooEarly", l.tooEarlyRow, "Too Early", colours.miss, defeat->detectionRects.back(), &earlyCaption);
     defeat->tooLateDefeatText = lateCaption;
     defeat->tooEarlyDefeatText = earlyCaption;
 
     // The line carries the row's heart, so that the text can sit right of it and both show together.
-    GameObject* line = Nodes::Centered("HeartRateLine", panel, {0.0f, -58.0f}, {820.0f, 4.0f});
-    Nodes::AddImage(line, {1.0f, 0.5f, 0.6f, 0.7f});
-    Nodes::AddImage(Nodes::Node("Heart", line, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, -72.0f}, {52.0f, 52.0f}), Color::White(),
-             UISprites::Tinted(*UISprites::Heart(), {1.0f, 0.4f, 0.5f, 1.0f}, "RateHeart"));
+    GameObject* line = Nodes::Centered("HeartRateLine", panel, l.heartRateLine.at, l.heartRateLine.size);
+    Nodes::AddImage(line, l.heartRateLine.colour);
+    Nodes::AddImage(Nodes::Node("Heart", line, {0.0f, 0.5f}, {0.0f, 0.5f}, l.heart.at, l.heart.size), Color::White(),
+                    UISprites::Tinted(*UISprites::Heart(), l.heart.colour, "RateHeart"));
     defeat->heartRateLine = line;
-    GameObject* rate = Nodes::Centered("HeartRate", panel, {36.0f, -130.0f}, {748.0f, 60.0f});
-    defeat->heartRateObj = Nodes::AddLocalized(rate, "PL_HeartRate", 36.0f, TextAlignment::Left, {1.0f, 0.82f, 0.86f, 1.0f});
+    GameObject* rate = Nodes::Centered("HeartRate", panel, l.heartRate.at, l.heartRate.size);
+    defeat->heartRateObj = Nodes::AddLocalized(rate, "PL_HeartRate", l.heartRate.fontSize, TextAlignment::Left, l.heartRate.colour);
 
-    defeat->hitErrorHistogram = AddHitErrorBox(panel);
-    AddPrompt(panel, "GoRetry", "PL_GoRetry", defeat->retryTextObj);
+    defeat->hitErrorHistogram = AddHitErrorBox(panel, layout);
+    AddPrompt(panel, layout, "GoRetry", "PL_GoRetry", defeat->retryTextObj);
     defeat->velocity = 2600.0f;
     defeat->timeGapSmall = 0.12f;
     defeat->timeGapLarge = 0.4f;
@@ -390,17 +379,22 @@ Template Piece(const std::string& name, Color color, Vector2 size, std::shared_p
     });
 }
 
-void BuildConfetti(GameObject* canvas) {
-    GameObject* origin = Nodes::Node("UIParticleSystem", canvas, {0.5f, 0.0f}, Center, {0.0f, -20.0f}, {10.0f, 10.0f});
+std::shared_ptr<Texture2D> PieceSprite(OverlayLayout::PieceShape shape) {
+    switch (shape) {
+    case OverlayLayout::PieceShape::Disc: return UISprites::Disc();
+    case OverlayLayout::PieceShape::Star: return UISprites::Star();
+    case OverlayLayout::PieceShape::Rectangle: break;
+    }
+    return nullptr;
+}
+
+void BuildConfetti(GameObject* canvas, const OverlayLayout& layout) {
+    const OverlayLayout::Confetti& l = layout.confetti;
+    GameObject* origin = Nodes::Node("UIParticleSystem", canvas, {0.5f, 0.0f}, Center, l.origin.at, l.origin.size);
     auto* system = origin->AddComponent<UIParticleSystem>();
     system->eachParticleCount = 16;
-    system->particlePrefabs = {
-        Piece("ConfettiPink", {1.0f, 0.4f, 0.65f, 1.0f}, {18.0f, 30.0f}, nullptr),
-        Piece("ConfettiYellow", {1.0f, 0.86f, 0.3f, 1.0f}, {26.0f, 16.0f}, nullptr),
-        Piece("ConfettiCyan", {0.35f, 0.9f, 1.0f, 1.0f}, {16.0f, 26.0f}, nullptr),
-        Piece("ConfettiGreen", {0.5f, 1.0f, 0.5f, 1.0f}, {22.0f, 22.0f}, UISprites::Disc()),
-        Piece("ConfettiStar", {1.0f, 0.95f, 0.6f, 1.0f}, {34.0f, 34.0f}, UISprites::Star()),
-    };
+    for (const OverlayLayout::Piece& piece : l.pieces)
+        system->particlePrefabs.push_back(Piece(piece.name, piece.colour, piece.size, PieceSprite(piece.shape)));
     system->minInitialSpeed = 2100.0f;
     system->maxInitialSpeed = 3100.0f;
     system->minAngle = -50.0f;
@@ -416,13 +410,14 @@ void BuildConfetti(GameObject* canvas) {
 // ---- The pause menu: four picture buttons in a box over a dimmed screen. The box sits below the middle,
 // between the countdown sign that hangs in the upper third of the view (a number paused mid-count stays
 // readable) and the play info box.
-void BuildPauseUI(GameObject* canvas) {
+void BuildPauseUI(GameObject* canvas, const OverlayLayout& layout) {
+    const OverlayLayout::PauseMenu& l = layout.pauseMenu;
     GameObject* menu = Nodes::Stretched("PauseUI", canvas);
-    Nodes::AddImage(menu, DimColor, nullptr, true);
+    Nodes::AddImage(menu, layout.colours.dim, nullptr, true);
     auto* pause = menu->AddComponent<PauseUI>();
     constexpr float s = PauseUI::pauseBoxScale;
-    GameObject* box = Nodes::Centered("PauseBox", menu, {0.0f, -112.0f}, {1000.0f / s, 300.0f / s});
-    Nodes::AddImage(box, BoxColor, nullptr, true);
+    GameObject* box = Nodes::Centered("PauseBox", menu, l.box.at, {l.box.size.x / s, l.box.size.y / s});
+    Nodes::AddImage(box, layout.colours.box, nullptr, true);
     pause->pauseBox = box->GetTransform();
 
     struct Choice {
@@ -434,26 +429,26 @@ void BuildPauseUI(GameObject* canvas) {
     };
     // Back comes first, so that the Return that follows a hasty Escape resumes rather than restarts.
     const std::array<Choice, 4> choices{{
-        {"Back", "PL_Back", UISprites::PlayIcon(), {0.3f, 0.7f, 0.45f, 1.0f}, &PauseUI::BackButtonClick},
-        {"Retry", "PL_Retry", UISprites::RetryIcon(), {0.9f, 0.6f, 0.25f, 1.0f}, &PauseUI::RetryButtonClick},
-        {"Setting", "PL_Setting", UISprites::GearIcon(), {0.4f, 0.55f, 0.85f, 1.0f}, &PauseUI::SettingButtonClick},
-        {"Home", "PL_Home", UISprites::HomeIcon(), {0.75f, 0.4f, 0.7f, 1.0f}, &PauseUI::HomeButtonClick},
+        {"Back", "PL_Back", UISprites::PlayIcon(), l.back, &PauseUI::BackButtonClick},
+        {"Retry", "PL_Retry", UISprites::RetryIcon(), l.retry, &PauseUI::RetryButtonClick},
+        {"Setting", "PL_Setting", UISprites::GearIcon(), l.setting, &PauseUI::SettingButtonClick},
+        {"Home", "PL_Home", UISprites::HomeIcon(), l.home, &PauseUI::HomeButtonClick},
     }};
     const Ref<PauseUI> self(pause);
     for (size_t i = 0; i < choices.size(); ++i) {
         const Choice& choice = choices[i];
-        GameObject* option = Nodes::Centered(choice.name, box, {(static_cast<float>(i) - 1.5f) * 165.0f, 20.0f}, {136.0f, 136.0f});
+        GameObject* option = Nodes::Centered(choice.name, box, {(static_cast<float>(i) - 1.5f) * l.choiceSpacing, l.choiceY}, l.choiceSize);
         Nodes::AddImage(option, choice.color, UISprites::RoundedSquare(), true);
-        Nodes::AddImage(Nodes::Centered("Icon", option, {0.0f, 0.0f}, {84.0f, 84.0f}), Color::White(), choice.icon);
-        Nodes::AddLocalized(Nodes::Centered("Caption", option, {0.0f, -104.0f}, {160.0f, 36.0f}), choice.key, 26.0f); // clear of the selector frame
+        Nodes::AddImage(Nodes::Centered("Icon", option, {0.0f, 0.0f}, l.iconSize), Color::White(), choice.icon);
+        Nodes::AddLocalized(Nodes::Centered("Caption", option, l.caption.at, l.caption.size), choice.key, l.caption.fontSize);
         auto* button = option->AddComponent<Button>();
         button->OnClick().Add([self, click = choice.click] {
             if (PauseUI* menuNow = self.Get()) (menuNow->*click)();
         });
         pause->optionsTrans.emplace_back(option->GetTransform());
     }
-    GameObject* selector = Nodes::Stretched("Selector", menu, 14.0f);
-    Nodes::AddImage(selector, {1.0f, 0.93f, 0.55f, 1.0f}, UISprites::Frame());
+    GameObject* selector = Nodes::Stretched("Selector", menu, l.selectorMargin);
+    Nodes::AddImage(selector, l.selectorColour, UISprites::Frame());
     pause->selector = selector->GetTransform();
     menu->SetActive(false);
 }
@@ -461,25 +456,26 @@ void BuildPauseUI(GameObject* canvas) {
 } // namespace
 
 void UICanvasTemplate::Register() {
-    Resources::RegisterTemplate(UIManager::templatePath, [] {
+    const auto layout = std::make_shared<const OverlayLayout>(OverlayLayout::Read());
+    Resources::RegisterTemplate(UIManager::templatePath, [layout] {
         GameObject* root = GameObject::Create("UICanvas");
         auto* canvas = root->AddComponent<Canvas>();
-        canvas->SetReferenceResolution(ReferenceSize);
+        canvas->SetReferenceResolution(layout->referenceSize);
         // The whole reference rectangle stays on the screen in portrait too; a landscape screen matches
         // its height.
         canvas->SetMatchMode(Canvas::ScreenMatchMode::Expand);
         canvas->SetSortingOrder(100);
         auto* manager = root->AddComponent<UIManager>();
 
-        BuildMissFlash(root, manager); // under the box, so that the box stays legible in a flash
-        BuildPlayInfoBox(root);
-        BuildHitErrorBar(root);
-        BuildHint(root, manager);
-        BuildPauseButton(root, manager);
-        BuildSuccessUI(root);
-        BuildDefeatUI(root);
-        BuildConfetti(root);
-        BuildPauseUI(root);
+        BuildMissFlash(root, manager, *layout); // under the box, so that the box stays legible in a flash
+        BuildPlayInfoBox(root, *layout);
+        BuildHitErrorBar(root, *layout);
+        BuildHint(root, manager, *layout);
+        BuildPauseButton(root, manager, *layout);
+        BuildSuccessUI(root, *layout);
+        BuildDefeatUI(root, *layout);
+        BuildConfetti(root, *layout);
+        BuildPauseUI(root, *layout);
         SettingScreenTemplate::Build(root);
 
         GameObject* fade = Nodes::Stretched("FadePanel", root);

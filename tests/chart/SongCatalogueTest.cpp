@@ -1,4 +1,5 @@
 #include "chart/SongCatalogue.h"
+#include "core/GameTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,13 @@ std::vector<SongInfo> AllSongs() {
 }
 
 TEST(SongCatalogue, NumbersOutsideTheTablesGiveTheUnknownEntry) {
-    ExpectUnknown(SongCatalogue::GetSongInfo(50));
+    ExpectUnknown(SongCatalogue::GetSongInfo(stageTrackCount));
     ExpectUnknown(SongCatalogue::GetSongInfo(-1));
-    ExpectUnknown(SongCatalogue::GetTutorialSongInfo(5));
+    ExpectUnknown(SongCatalogue::GetTutorialSongInfo(tutorialTrackCount));
     ExpectUnknown(SongCatalogue::GetTutorialSongInfo(-1));
-    ExpectUnknown(SongCatalogue::GetSpecialSongInfo(1));
+    ExpectUnknown(SongCatalogue::GetSpecialSongInfo(specialTrackCount));
     ExpectUnknown(SongCatalogue::GetSpecialSongInfo(-1));
-    ExpectUnknown(SongCatalogue::GetSongInfo(5, TrackType::Tutorial));
+    ExpectUnknown(SongCatalogue::GetSongInfo(tutorialTrackCount, TrackType::Tutorial));
 }
 
 TEST(SongCatalogue, TrackTypeChoosesTheTable) {

@@ -8,6 +8,7 @@
 #include "MidiFile.h"
 #include "MidiParseError.h"
 #include "MidiSong.h"
+#include "core/GameTypes.h"
 #include "chart/ChartReader.h"
 #include "chart/SongCatalogue.h"
 
@@ -95,10 +96,10 @@ ChartFigures Figures(const ChartData& chart) {
 TEST(ChartPlanTest, CoversEveryStageTutorialAndTheSpecialStageOnce) {
     ASSERT_NO_THROW(ChartPlan::Load(ORBEAT_SONG_PLAN));
     std::set<std::string> expected;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < stageTrackCount; ++i) {
         expected.insert("Stage" + std::to_string(i));
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < tutorialTrackCount; ++i) {
         expected.insert("Tutorial" + std::to_string(i));
     }
     expected.insert("StageSpecial0");
@@ -138,11 +139,12 @@ TEST(ChartPlanTest, TutorialsTeachOneThingAfterAnother) {
 }
 
 TEST(ChartPlanTest, DifficultyRisesFromWorldToWorld) {
-    // Per world (stage number div 10): notes per second of play, holds, corners and sixteenth use.
-    double density[5] = {};
-    int holds[5] = {};
-    int corners[5] = {};
-    int sixteenths[5] = {};
+    // Per world of ten stages: notes per second of play, holds, corners and sixteenth use.
+    constexpr int worlds = stageTrackCount / stagesPerWorld;
+    double density[worlds] = {};
+    int holds[worlds] = {};
+    int corners[worlds] = {};
+    int sixteenths[worlds] = {};
     for (const ChartPlanEntry& entry : Plan()) {
         const auto [family, number] = ChartPlan::SplitTrackName(entry.track);
         if (family != "Stage") {
@@ -157,13 +159,13 @@ TEST(ChartPlanTest, DifficultyRisesFromWorldToWorld) {
             }
         }
         ASSERT_GE(onsets.size(), 2u) << entry.track;
-        const int world = number / 10;
-        density[world] += onsets.size() / (onsets.back() - onsets.front()) / 10.0;
+        const int world = number / stagesPerWorld;
+        density[world] += onsets.size() / (onsets.back() - onsets.front()) / stagesPerWorld;
         holds[world] += entry.holds;
         corners[world] += entry.corners;
         sixteenths[world] += entry.gaps.count("240") > 0 ? 1 : 0;
     }
-    for (int world = 1; world < 5; ++world) {
+    for (int world = 1; world < worlds; ++world) {
         SCOPED_TRACE("world " + std::to_string(world));
         EXPECT_GT(density[world], density[world - 1]);
         EXPECT_GT(holds[world], holds[world - 1]);

@@ -2,6 +2,7 @@
 
 #include "support/HeadlessGame.h"
 #include "content/EndingSceneBuilder.h"
+#include "core/GameTypes.h"
 #include "ending/EndingSceneManager.h"
 #include "music/MusicManager.h"
 #include "persistence/SettingManager.h"
@@ -51,8 +52,8 @@ protected:
         for (int i = 0; i < green; ++i) {
             const int extra = std::min(4, std::max(0, yellow - 4 * i));
             const int stars = 1 + extra;
-            if (i < 5) Store().SetStageClearInfomation(i, stars, 30.0f, 10, orbeat::TrackType::Tutorial);
-            else Store().SetStageClearInfomation(i - 5, stars, 30.0f, 10, orbeat::TrackType::Stage);
+            if (i < orbeat::tutorialTrackCount) Store().SetStageClearInfomation(i, stars, 30.0f, 10, orbeat::TrackType::Tutorial);
+            else Store().SetStageClearInfomation(i - orbeat::tutorialTrackCount, stars, 30.0f, 10, orbeat::TrackType::Stage);
         }
     }
     // A silent ending song of beats quarter notes at 97 per minute, in place of the real one.

@@ -41,9 +41,9 @@ protected:
         };
         std::ostringstream file;
         file << "{\"gameProgress\": " << (127 | extraFlags) << ", \"stageDatas\": [";
-        for (int i = 0; i < 50; ++i) file << (i ? ", " : "") << slot(stars);
+        for (int i = 0; i < orbeat::stageTrackCount; ++i) file << (i ? ", " : "") << slot(stars);
         file << "], \"tutorialDatas\": [";
-        for (int i = 0; i < 5; ++i) file << (i ? ", " : "") << slot(i == openTutorial ? 0 : stars);
+        for (int i = 0; i < orbeat::tutorialTrackCount; ++i) file << (i ? ", " : "") << slot(i == openTutorial ? 0 : stars);
         file << "], \"specialDatas\": [" << slot(0) << "], \"isFOS\": false, \"isFOC\": false}";
         std::filesystem::create_directories(dataDir);
         ASSERT_TRUE(engine::Files::WriteAllText(dataDir / "GameData.json", file.str()));

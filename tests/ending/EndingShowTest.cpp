@@ -79,15 +79,18 @@ TEST_P(EarnedEndingTest, EnteringRecordsTheEndingsTheStarsHaveEarnedAndPicksTheT
     EXPECT_EQ(Show().backButton->GetTransform()->LocalScale(), Vector3::One());
 }
 
+// The slots that hold stars: every stage and tutorial, one green and up to four yellow stars each.
+constexpr int starSlots = orbeat::stageTrackCount + orbeat::tutorialTrackCount;
+
 INSTANTIATE_TEST_SUITE_P(
     Stars, EarnedEndingTest,
-    ::testing::Values(EarnedCase{"GreenStarsOnly", 55, 150, true, false, "ED_Green0", "ED_Green1", 128},
-                      EarnedCase{"YellowStarsToo", 55, 220, true, true, "ED_Yellow0", "ED_Yellow1", 384},
-                      EarnedCase{"OneSlotShort", 54, 216, false, false, "ED_Green0", "ED_Green1", 0}),
+    ::testing::Values(EarnedCase{"GreenStarsOnly", starSlots, 150, true, false, "ED_Green0", "ED_Green1", 128},
+                      EarnedCase{"YellowStarsToo", starSlots, starSlots * 4, true, true, "ED_Yellow0", "ED_Yellow1", 384},
+                      EarnedCase{"OneSlotShort", starSlots - 1, (starSlots - 1) * 4, false, false, "ED_Green0", "ED_Green1", 0}),
     [](const ::testing::TestParamInfo<EarnedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndingTest, ASecondVisitSavesNothing) {
-    SetStars(55, 220);
+    SetStars(starSlots, starSlots * 4);
     Enter();
     ASSERT_TRUE(orbeat::HasFlag(Store().GameProgress(), GameProgress::YellowStarEnding));
     std::filesystem::remove(dataDir / "GameData.json");

@@ -1,5 +1,6 @@
 #include "support/HeadlessGame.h"
 
+#include "core/GameTypes.h"
 #include "environment/BGManager.h"
 #include "environment/BGStatus.h"
 
@@ -34,11 +35,11 @@ protected:
     void SetUp() override { manager->mainLight = light; }
 };
 
-// Every background template: 50 stages, 5 tutorials and the special stage.
+// Every background template: the stages, the tutorials and the special stage.
 std::vector<std::string> AllBackgroundPaths() {
     std::vector<std::string> paths;
-    for (int stage = 0; stage < 50; ++stage) paths.push_back(BGManager::BackgroundPath(stage, TrackType::Stage));
-    for (int tutorial = 0; tutorial < 5; ++tutorial)
+    for (int stage = 0; stage < stageTrackCount; ++stage) paths.push_back(BGManager::BackgroundPath(stage, TrackType::Stage));
+    for (int tutorial = 0; tutorial < tutorialTrackCount; ++tutorial)
         paths.push_back(BGManager::BackgroundPath(tutorial, TrackType::Tutorial));
     paths.push_back(BGManager::BackgroundPath(0, TrackType::Special));
     return paths;
@@ -65,14 +66,14 @@ TEST_F(BackgroundTest, PathsFollowTheTrackType) {
         ASSERT_EQ(path.rfind("BGs/TutorialBGPrefab", 0), 0u);
         const int n = std::stoi(path.substr(20));
         EXPECT_GE(n, 0);
-        EXPECT_LT(n, 5);
+        EXPECT_LT(n, tutorialTrackCount);
     }
 }
 
 TEST_F(BackgroundTest, EveryTrackHasABackgroundThatSetsTheEnvironment) {
-    for (int stage = 0; stage < 50; ++stage)
+    for (int stage = 0; stage < stageTrackCount; ++stage)
         EXPECT_TRUE(engine::Resources::HasTemplate(BGManager::BackgroundPath(stage, TrackType::Stage))) << stage;
-    for (int tutorial = 0; tutorial < 5; ++tutorial)
+    for (int tutorial = 0; tutorial < tutorialTrackCount; ++tutorial)
         EXPECT_TRUE(engine::Resources::HasTemplate(BGManager::BackgroundPath(tutorial, TrackType::Tutorial)));
     manager->ManualStart(0, TrackType::Special);
     const BGStatus* status = BGStatus::Ins();
@@ -99,7 +100,7 @@ TEST_F(BackgroundTest, ABackgroundAlreadyInTheSceneIsUsedAndItsZeroLightLeavesTh
 }
 
 TEST_F(BackgroundTest, MissingBackgroundIsATypedError) {
-    EXPECT_THROW(manager->ManualStart(50, TrackType::Stage), engine::ResourceError);
+    EXPECT_THROW(manager->ManualStart(stageTrackCount, TrackType::Stage), engine::ResourceError);
 }
 
 TEST_F(BackgroundTest, BackgroundsNeverDrawFromTheSharedGenerator) {
@@ -155,9 +156,10 @@ TEST_F(BackgroundTest, EveryStageVariesItsWorldsMoodAndIsTheSameEveryTime) {
     const auto neighbour = build(22);
     EXPECT_TRUE(neighbour.points.size() != first.points.size() || neighbour.points[0] != first.points[0]);
     EXPECT_NE(neighbour.fog, first.fog);
-    for (int world = 0; world < 5; ++world)
-        for (int other = world + 1; other < 5; ++other)
-            EXPECT_NE(build(world * 10).skyTop, build(other * 10).skyTop) << world << " " << other;
+    constexpr int worlds = stageTrackCount / stagesPerWorld;
+    for (int world = 0; world < worlds; ++world)
+        for (int other = world + 1; other < worlds; ++other)
+            EXPECT_NE(build(world * stagesPerWorld).skyTop, build(other * stagesPerWorld).skyTop) << world << " " << other;
 }
 
 // On straight paths the camera travels far over a song: the scenery goes along and stays far from it.

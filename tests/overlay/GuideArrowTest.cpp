@@ -1,5 +1,6 @@
 #include "OverlayFixture.h"
 
+#include "core/GameTypes.h"
 #include "content/ArrowSprites.h"
 #include "content/TurnedArrowImage.h"
 
@@ -53,8 +54,8 @@ TEST_F(GuideTargetTest, ANewPlayerIsGuidedToTheLatencyGateOnlyWhateverTheTutoria
     const Case cases[] = {
         {"nothing played", 0, false, false},
         {"two tutorials cleared, flags missing", 2, false, false},
-        {"every tutorial cleared with its flag", 5, true, false},
-        {"the stages' sign already set", 5, true, true},
+        {"every tutorial cleared with its flag", orbeat::tutorialTrackCount, true, false},
+        {"the stages' sign already set", orbeat::tutorialTrackCount, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +69,8 @@ TEST_F(GuideTargetTest, ANewPlayerIsGuidedToTheLatencyGateOnlyWhateverTheTutoria
         LoadMap();
         const Arrows arrows = HangingArrows();
         EXPECT_EQ(arrows.latency, 1);
-        EXPECT_EQ(arrows.tutorials, Only(5, -1));
-        EXPECT_EQ(arrows.worldOne, Only(10, -1));
+        EXPECT_EQ(arrows.tutorials, Only(orbeat::tutorialTrackCount, -1));
+        EXPECT_EQ(arrows.worldOne, Only(orbeat::stagesPerWorld, -1));
         EXPECT_NE(Overlay().GuideArrow2D(), nullptr);
         EXPECT_EQ(Flags(), before);
         EXPECT_EQ(ProgressOnDisk().gameProgress, before);
@@ -87,8 +88,8 @@ TEST_F(GuideTargetTest, ClearedTutorialsWithoutTheirFlagsAreMarkedAndTheArrowGoe
     LoadMap();
     const Arrows arrows = HangingArrows();
     EXPECT_EQ(arrows.latency, 0);
-    EXPECT_EQ(arrows.tutorials, Only(5, 2));
-    EXPECT_EQ(arrows.worldOne, Only(10, -1));
+    EXPECT_EQ(arrows.tutorials, Only(orbeat::tutorialTrackCount, 2));
+    EXPECT_EQ(arrows.worldOne, Only(orbeat::stagesPerWorld, -1));
     const auto expected = static_cast<GameProgress>(static_cast<int32_t>(GameProgress::Latency) | static_cast<int32_t>(TutorialFlag(0)) |
                                                     static_cast<int32_t>(TutorialFlag(1)));
     EXPECT_EQ(Flags(), expected);
@@ -105,31 +106,31 @@ TEST_F(GuideTargetTest, AllTutorialsDoneShowTheFirstWorldsGatesOnceAndTheDemoIts
         std::vector<int> worldOne;
     };
     const Case cases[] = {
-        {"full game", false, std::vector<int>(10, 1)},
+        {"full game", false, std::vector<int>(orbeat::stagesPerWorld, 1)},
         {"demo", true, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         progress = FreshProgress();
         SetFlag(GameProgress::Latency);
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < orbeat::tutorialTrackCount; ++k) {
             if (k % 2 == 0) SetFlag(TutorialFlag(k));
             else progress.tutorialDatas[static_cast<size_t>(k)].stars = 1;
         }
         LoadMap([&] { Map().isDemo = c.demo; });
         Arrows arrows = HangingArrows();
         EXPECT_EQ(arrows.latency, 0);
-        EXPECT_EQ(arrows.tutorials, Only(5, -1));
+        EXPECT_EQ(arrows.tutorials, Only(orbeat::tutorialTrackCount, -1));
         EXPECT_EQ(arrows.worldOne, c.worldOne);
         EXPECT_TRUE(orbeat::HasFlag(Flags(), GameProgress::AnyStageSign));
         EXPECT_TRUE(orbeat::HasFlag(ProgressOnDisk().gameProgress, GameProgress::AnyStageSign));
-        for (int k = 0; k < 5; ++k) EXPECT_TRUE(orbeat::HasFlag(Flags(), TutorialFlag(k))) << k;
+        for (int k = 0; k < orbeat::tutorialTrackCount; ++k) EXPECT_TRUE(orbeat::HasFlag(Flags(), TutorialFlag(k))) << k;
         ASSERT_NE(Overlay().GuideArrow2D(), nullptr);
 
         LoadMap();
         arrows = HangingArrows();
-        EXPECT_EQ(arrows.worldOne, Only(10, -1));
-        EXPECT_EQ(arrows.tutorials, Only(5, -1));
+        EXPECT_EQ(arrows.worldOne, Only(orbeat::stagesPerWorld, -1));
+        EXPECT_EQ(arrows.tutorials, Only(orbeat::tutorialTrackCount, -1));
         EXPECT_EQ(arrows.latency, 0);
         EXPECT_EQ(Overlay().GuideArrow2D(), nullptr);
         TearDownRun();

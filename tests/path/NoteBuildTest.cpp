@@ -1,5 +1,6 @@
 #include "support/PathFixture.h"
 
+#include "core/GameTypes.h"
 #include "chart/StoneSet.h"
 
 #include "engine/ResourceError.h"
@@ -110,7 +111,7 @@ TEST_F(NoteBuildTest, StoneSetAndRotationFlagPerTrack) {
     };
     const Case cases[] = {
         {TrackType::Stage, 5, "StoneSet/StoneSet0", true},    {TrackType::Stage, 15, "StoneSet/StoneSet1", false},
-        {TrackType::Stage, 49, "StoneSet/StoneSet4", false},  {TrackType::Stage, 50, "StoneSet/StoneSet0", true},
+        {TrackType::Stage, 49, "StoneSet/StoneSet4", false},  {TrackType::Stage, orbeat::stageTrackCount, "StoneSet/StoneSet0", true},
         {TrackType::Stage, -1, "StoneSet/StoneSet0", true},   {TrackType::Tutorial, 3, "StoneSet/StoneSet0", true},
         {TrackType::Special, 0, "StoneSet/StoneSet1", false},
     };

@@ -1,5 +1,6 @@
 #include "PersistenceFixture.h"
 
+#include "core/GameTypes.h"
 #include "persistence/RecordJson.h"
 #include "persistence/UserDataManager.h"
 
@@ -24,8 +25,13 @@ json Slot(int stars, double playSecond, double clearSecond, int speedRecord) {
 
 json Slots(size_t count) { return json(std::vector<json>(count, Slot(0, 0, 0, 0))); }
 
+// The slots of each family that the progress file holds: one per track.
+constexpr size_t stageSlots = stageTrackCount;
+constexpr size_t tutorialSlots = tutorialTrackCount;
+constexpr size_t specialSlots = specialTrackCount;
+
 // A progress file in a compact layout that the store never writes, so a rewrite shows as changed bytes.
-json ProgressFile(size_t stages = 50, size_t tutorials = 5, size_t specials = 1) {
+json ProgressFile(size_t stages = stageSlots, size_t tutorials = tutorialSlots, size_t specials = specialSlots) {
     return {{"gameProgress", 0}, {"stageDatas", Slots(stages)}, {"tutorialDatas", Slots(tutorials)},
             {"specialDatas", Slots(specials)}, {"isFOS", false}, {"isFOC", false}};
 }
@@ -42,9 +48,9 @@ protected:
     std::string StoreAsWritten() { return RecordJson::Write(Store().Data()); }
     void ExpectFreshDefaultFile() {
         const GameData onDisk = RecordJson::ReadGameData(ReadFile(GameDataPath()));
-        EXPECT_EQ(onDisk.stageDatas.size(), 50u);
-        EXPECT_EQ(onDisk.tutorialDatas.size(), 5u);
-        EXPECT_EQ(onDisk.specialDatas.size(), 1u);
+        EXPECT_EQ(onDisk.stageDatas.size(), stageSlots);
+        EXPECT_EQ(onDisk.tutorialDatas.size(), tutorialSlots);
+        EXPECT_EQ(onDisk.specialDatas.size(), specialSlots);
         for (const auto* slots : {&onDisk.stageDatas, &onDisk.tutorialDatas, &onDisk.specialDatas})
             for (const StageData& slot : *slots) {
                 EXPECT_EQ(slot.stars, 0);
@@ -62,7 +68,7 @@ protected:
 
 TEST_F(UserDataTest, FirstStartWritesAFreshFile) {
     ASSERT_FALSE(engine::Files::Exists(GameDataPath()));
-    EXPECT_EQ(Store().AllSlotCount(), 55);
+    EXPECT_EQ(Store().AllSlotCount(), stageTrackCount + tutorialTrackCount);
     ExpectFreshDefaultFile();
     EXPECT_EQ(ReadFile(GameDataPath()), StoreAsWritten());
     EXPECT_TRUE(std::filesystem::is_empty(applicationData)) << "a missing file is no reason for a backup";
@@ -125,13 +131,15 @@ TEST_F(UserDataTest, ShortArraysAreRebuiltAndLongArraysAreCarriedUnlessBothMeet)
         size_t loadedStages, loadedTutorials, loadedSpecials;
     };
     const Case cases[] = {
-        {"48 stages", 48, 5, 1, false, true, 50, 5, 1},
-        {"no special slot", 50, 5, 0, false, true, 50, 5, 1},
-        {"every array short", 0, 0, 0, false, true, 50, 5, 1},
-        {"52 stages", 52, 5, 1, false, false, 52, 5, 1},
-        {"long everywhere", 51, 6, 3, false, false, 51, 6, 3},
-        {"48 stages and 6 tutorials", 48, 6, 1, true, true, 50, 5, 1},
-        {"no tutorials and 2 special slots", 50, 0, 2, true, true, 50, 5, 1},
+        {"two stages short", stageSlots - 2, tutorialSlots, specialSlots, false, true, stageSlots, tutorialSlots, specialSlots},
+        {"no special slot", stageSlots, tutorialSlots, 0, false, true, stageSlots, tutorialSlots, specialSlots},
+        {"every array short", 0, 0, 0, false, true, stageSlots, tutorialSlots, specialSlots},
+        {"two stages more", stageSlots + 2, tutorialSlots, specialSlots, false, false, stageSlots + 2, tutorialSlots, specialSlots},
+        {"long everywhere", stageSlots + 1, tutorialSlots + 1, specialSlots + 2, false, false, stageSlots + 1, tutorialSlots + 1,
+         specialSlots + 2},
+        {"two stages short and a tutorial more", stageSlots - 2, tutorialSlots + 1, specialSlots, true, true, stageSlots, tutorialSlots,
+         specialSlots},
+        {"no tutorials and a special slot more", stageSlots, 0, specialSlots + 1, true, true, stageSlots, tutorialSlots, specialSlots},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,8 +353,9 @@ TEST_F(UserDataTest, EachUpdateWritesOnlyWhenItsRuleSaysSo) {
     const Case cases[] = {
         {"defeat with 0 s", [](auto& s) { s.SetStageDefeatInfomation(0, 0.0f); }, true},
         {"defeat with negative time", [](auto& s) { s.SetStageDefeatInfomation(0, -3.0f); }, true},
-        {"defeat outside the slots", [](auto& s) { s.SetStageDefeatInfomation(50, 10.0f); }, false},
-        {"defeat of tutorial 5", [](auto& s) { s.SetStageDefeatInfomation(5, 10.0f, TrackType::Tutorial); }, false},
+        {"defeat outside the slots", [](auto& s) { s.SetStageDefeatInfomation(stageTrackCount, 10.0f); }, false},
+        {"defeat of the tutorial past the last", [](auto& s) { s.SetStageDefeatInfomation(tutorialTrackCount, 10.0f, TrackType::Tutorial); },
+         false},
         {"clear of stage -1", [](auto& s) { s.SetStageClearInfomation(-1, 3, 10.0f, 10); }, false},
         {"clear of special 1", [](auto& s) { s.SetStageClearInfomation(1, 3, 10.0f, 10, TrackType::Special); }, false},
         {"flags already set", [](auto& s) { s.SetGameProgressIfNecessary(GameProgress::Latency); }, false},
@@ -432,8 +441,8 @@ TEST_F(UserDataTest, StarTotalsCountStagesAndTutorialsOnly) {
     EXPECT_EQ(Store().LastCheckGreenStars(), 2);
     EXPECT_EQ(Store().LastCheckYellowStars(), 4);
 
-    for (int i = 0; i < 50; ++i) Store().SetStageClearInfomation(i, 5, 1.0f, 10);
-    for (int i = 0; i < 5; ++i) Store().SetStageClearInfomation(i, 5, 1.0f, 10, TrackType::Tutorial);
+    for (int i = 0; i < stageTrackCount; ++i) Store().SetStageClearInfomation(i, 5, 1.0f, 10);
+    for (int i = 0; i < tutorialTrackCount; ++i) Store().SetStageClearInfomation(i, 5, 1.0f, 10, TrackType::Tutorial);
     EXPECT_EQ(Store().LastCheckYellowStars(), 4) << "the totals are those of the latest count";
     Store().GetAllStarsCount(green, yellow);
     EXPECT_EQ(green, Store().AllSlotCount());
@@ -441,12 +450,15 @@ TEST_F(UserDataTest, StarTotalsCountStagesAndTutorialsOnly) {
 }
 
 TEST_F(UserDataTest, QueriesOutsideTheSlotsGiveZero) {
-    Store().SetStageClearInfomation(49, 3, 60.0f, 20);
-    Store().SetStageClearInfomation(4, 3, 60.0f, 20, TrackType::Tutorial);
-    EXPECT_EQ(Store().GetStageStars(49), 3);
-    EXPECT_EQ(Store().GetStageStars(4, TrackType::Tutorial), 3);
-    for (const auto& [number, type] : std::vector<std::pair<int, TrackType>>{
-             {-1, TrackType::Stage}, {50, TrackType::Stage}, {5, TrackType::Tutorial}, {1, TrackType::Special}}) {
+    // The last slot of each family is inside; the one past it and -1 are outside.
+    Store().SetStageClearInfomation(stageTrackCount - 1, 3, 60.0f, 20);
+    Store().SetStageClearInfomation(tutorialTrackCount - 1, 3, 60.0f, 20, TrackType::Tutorial);
+    EXPECT_EQ(Store().GetStageStars(stageTrackCount - 1), 3);
+    EXPECT_EQ(Store().GetStageStars(tutorialTrackCount - 1, TrackType::Tutorial), 3);
+    for (const auto& [number, type] : std::vector<std::pair<int, TrackType>>{{-1, TrackType::Stage},
+                                                                             {stageTrackCount, TrackType::Stage},
+                                                                             {tutorialTrackCount, TrackType::Tutorial},
+                                                                             {specialTrackCount, TrackType::Special}}) {
         EXPECT_EQ(Store().GetStageStars(number, type), 0);
         EXPECT_EQ(Store().GetSpeedRecord(number, type), 0);
         EXPECT_EQ(Store().GetStagePlayMinutes(number, type), 0.0f);

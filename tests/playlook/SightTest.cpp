@@ -1,5 +1,6 @@
 #include "PlayLookFixture.h"
 
+#include "core/GameTypes.h"
 #include "content/PlayCameraFraming.h"
 #include "ui/PlayInfoBox.h"
 
@@ -25,8 +26,8 @@ struct Track {
 
 std::vector<Track> EveryTrack() {
     std::vector<Track> tracks;
-    for (int i = 0; i < 5; ++i) tracks.push_back({TrackType::Tutorial, i});
-    for (int i = 0; i < 50; ++i) tracks.push_back({TrackType::Stage, i});
+    for (int i = 0; i < orbeat::tutorialTrackCount; ++i) tracks.push_back({TrackType::Tutorial, i});
+    for (int i = 0; i < orbeat::stageTrackCount; ++i) tracks.push_back({TrackType::Stage, i});
     tracks.push_back({TrackType::Special, 0});
     return tracks;
 }
@@ -127,7 +128,9 @@ std::string TrackName(const ::testing::TestParamInfo<Track>& info) {
 // world is seen with every zoom at every speed; landscape, and every fourth track in portrait.
 TEST_P(SightTest, WhatComesStaysInView) {
     const Track track = GetParam();
-    const int index = track.type == TrackType::Tutorial ? track.number : track.type == TrackType::Special ? 55 : 5 + track.number;
+    const int index = track.type == TrackType::Tutorial  ? track.number
+                      : track.type == TrackType::Special ? orbeat::tutorialTrackCount + orbeat::stageTrackCount
+                                                         : orbeat::tutorialTrackCount + track.number;
     const orbeat::Zoom zooms[] = {orbeat::Zoom::Normal, orbeat::Zoom::In, orbeat::Zoom::Out};
     const int speeds[] = {10, 20, 30};
     SetZoom(zooms[index % 3]);

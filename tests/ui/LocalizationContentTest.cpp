@@ -1,5 +1,6 @@
 #include "UIFixture.h"
 
+#include "core/GameTypes.h"
 #include "persistence/LocalizationTable.h"
 #include "persistence/TextChanger.h"
 #include "ui/PauseUI.h"
@@ -31,7 +32,7 @@ std::vector<KeyUse> KeysTheGameShows() {
     for (const char* genre : {"MP_Rock", "MP_Funk", "MP_Jazz", "MP_EDM", "MP_Acoustic", "MP_Piano", "MP_WorldMusic",
                               "MP_Unknown", "MP_AcousticE", "MP_PianoE"})
         uses.push_back({genre, 1});
-    for (int i = 0; i < 5; ++i) uses.push_back({"PL_Tuto" + std::to_string(i), 0});
+    for (int i = 0; i < tutorialTrackCount; ++i) uses.push_back({"PL_Tuto" + std::to_string(i), 0}); // a hint per tutorial
     const std::vector<std::pair<std::string, int>> settingRows{
         {"SE_Mode", 4}, {"SE_ModeA", 4}, {"SE_Monster", 5}, {"SE_MonsterA", 5}, {"SE_HeartRate", 2},
         {"SE_HeartRateA", 2}, {"SE_Zoom", 3}, {"SE_Switch", 2}, {"SE_Quality", 4}};
