@@ -424,7 +424,6 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     DrawCanvases(width, height);
 
     CopyTarget(present, 0, width, height, false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SweepCaches();
 }
 
@@ -534,7 +533,6 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glDisable(GL_BLEND);
 
     CopyTarget(present, 0, width, height, false);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDeleteTextures(3, shapeTextures);
