@@ -417,7 +417,14 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = &resolve;
     }
-    CopyTarget(*source, present.fbo, width, height, source->width != width || source->height != height);
+    if (source->width == width && source->height == height) {
+        // Of the same size and format: a plain copy, with no shader at all.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        CopyTarget(*source, present.fbo, width, height, true);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
     glViewport(0, 0, width, height);
@@ -511,7 +518,8 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 
-    // The copies to the window's size: the multisample resolve, then a scaled copy and one of the same size.
+    // The copies to the window's size: the multisample resolve, then the scaled copy (one of the same size is
+    // a plain copy, which needs no shader).
     const Target* source = &scene;
     if (scene.samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
@@ -520,7 +528,6 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
         source = &resolve;
     }
     CopyTarget(*source, present.fbo, width, height, true);
-    CopyTarget(*source, present.fbo, width, height, false);
 
     // The canvases, in the states of DrawCanvases, with every kind of texture.
     glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);

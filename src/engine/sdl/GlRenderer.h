@@ -85,8 +85,8 @@ private:
     void CollectScene(const Engine& engine);
     void DrawCamera(const Camera& camera, int width, int height);
     // Draws source's colour (a texture) over the whole of framebuffer, width × height, with bilinear
-    // filtering when smooth: a quad with the sprite program, where a blit would have the driver build
-    // shaders of its own (slowly, on a software rasterizer).
+    // filtering when smooth: a quad with the sprite program, where a blit that scales or changes the format
+    // would have the driver build shaders of its own (slowly, on a software rasterizer).
     void CopyTarget(const Target& source, unsigned int framebuffer, int width, int height, bool smooth);
     void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition);
     void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV);
