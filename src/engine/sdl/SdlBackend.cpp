@@ -91,7 +91,7 @@ SdlBackend::SdlBackend(SdlBackendOptions wanted) : options(std::move(wanted)), a
         windowOpened = windowOpen.get_future().share();
         rendererMade = rendererReady.get_future().share();
         starter = std::thread(&SdlBackend::OpenInBackground, this, std::move(windowOpen), std::move(rendererReady),
-                              QualitySettings::RenderScale(), QualitySettings::AntiAliasing());
+                              firstFrameTargets.get_future());
     } else {
         try {
             OpenWindowAndContext();
@@ -114,6 +114,8 @@ SdlBackend::SdlBackend(SdlBackendOptions wanted) : options(std::move(wanted)), a
 SdlBackend::~SdlBackend() { CloseWindow(); }
 
 void SdlBackend::CloseWindow() {
+    // Closed before any frame: the start thread may still wait for the first frame's targets.
+    GiveFirstFrameTargets();
     if (starter.joinable()) starter.join();
     if (renderer) {
         if (!rendererTaken) SDL_GL_MakeCurrent(window, context);
@@ -148,8 +150,8 @@ void SdlBackend::MakeRenderer() {
     }
 }
 
-void SdlBackend::OpenInBackground(std::promise<void> windowOpen, std::promise<void> rendererReady, float renderScale,
-                                  int antiAliasing) {
+void SdlBackend::OpenInBackground(std::promise<void> windowOpen, std::promise<void> rendererReady,
+                                  std::future<FrameTargets> targets) {
     try {
         OpenWindowAndContext();
     } catch (...) {
@@ -160,7 +162,8 @@ void SdlBackend::OpenInBackground(std::promise<void> windowOpen, std::promise<vo
     windowOpen.set_value();
     try {
         MakeRenderer();
-        renderer->WarmUp(std::max(options.width, 1), std::max(options.height, 1), renderScale, antiAliasing);
+        const FrameTargets first = targets.get();
+        renderer->WarmUp(first.width, first.height, first.renderScale, first.antiAliasing);
         SDL_GL_MakeCurrent(window, nullptr);
         rendererReady.set_value();
     } catch (...) {
@@ -176,6 +179,14 @@ void SdlBackend::TakeWindow() {
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     Screen::SetSizeFromBackend(drawableWidth, drawableHeight);
     SDL_StartTextInput();
+    GiveFirstFrameTargets();
+}
+
+void SdlBackend::GiveFirstFrameTargets() {
+    if (!options.openInBackground || firstFrameTargetsGiven) return;
+    firstFrameTargetsGiven = true;
+    firstFrameTargets.set_value(
+        {std::max(drawableWidth, 1), std::max(drawableHeight, 1), QualitySettings::RenderScale(), QualitySettings::AntiAliasing()});
 }
 
 void SdlBackend::TakeRenderer() {

@@ -46,7 +46,8 @@ struct SdlBackendOptions {
     double screenshotSeconds = -1.0;
     SdlAudioOptions audio;
     // Opens the window and its OpenGL context on a thread of their own, and has the driver build there every
-    // shader variant a frame draws with (GlRenderer::WarmUp), while the caller goes on making its scene: the
+    // shader variant a frame draws with (GlRenderer::WarmUp, for the window's size and the render scale and
+    // multisampling of the first frame, which gives them), while the caller goes on making its scene: the
     // first frame waits for the window, its first draw for the renderer. Until the window is open the screen
     // is the size asked. A window or context that cannot be had is then thrown from the first frame instead
     // of the constructor. The game's start uses it; tests and benchmarks open in place.
@@ -91,12 +92,21 @@ private:
     void OpenWindowAndContext();
     // Makes the renderer on the calling thread, where the context is current; throws BackendError.
     void MakeRenderer();
-    // Runs on the start thread: the window, then the renderer with its warm-up, each handed over through its
-    // promise; the context is released at the end for the main thread to take.
-    void OpenInBackground(std::promise<void> windowOpen, std::promise<void> rendererMade, float renderScale,
-                          int antiAliasing);
-    // Main thread: waits for the window (rethrowing the start thread's failure) and reads its size.
+    // What the first frame draws into: the window's drawable size, the render scale and multisampling.
+    struct FrameTargets {
+        int width = 1, height = 1;
+        float renderScale = 1.0f;
+        int antiAliasing = 0;
+    };
+    // Runs on the start thread: the window, then the renderer, each handed over through its promise; the
+    // renderer's warm-up waits for the targets of the first frame (given once the scene is made and its
+    // settings read). The context is released at the end for the main thread to take.
+    void OpenInBackground(std::promise<void> windowOpen, std::promise<void> rendererMade,
+                          std::future<FrameTargets> targets);
+    // Main thread: waits for the window (rethrowing the start thread's failure), reads its size and gives the
+    // start thread the first frame's targets.
     void TakeWindow();
+    void GiveFirstFrameTargets();
     // Main thread: waits for the renderer and makes its context current here.
     void TakeRenderer();
     // Waits for the start thread, then closes what it or the constructor opened, and SDL's video.
@@ -115,7 +125,8 @@ private:
     std::thread starter;
     // Shared so that a failure is thrown again from every frame that asks.
     std::shared_future<void> windowOpened, rendererMade;
-    bool windowTaken = false, rendererTaken = false;
+    std::promise<FrameTargets> firstFrameTargets;
+    bool windowTaken = false, rendererTaken = false, firstFrameTargetsGiven = false;
     SdlAudioDevice audio;
     bool quitRequested = false;
     bool screenshotSaved = false;
