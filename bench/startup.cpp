@@ -1,8 +1,9 @@
 // Process start to play-ready: starts the game as a player would (`orbeat --play stage:40`, the longest
 // song) and times from the fork to its "ready" line (--exit-when-ready: the path built and the song loaded,
 // before the lead-in), headless and with a window, interleaved runs, medians. Run it under xvfb-run for the
-// window; without a display SDL's offscreen driver stands in.
-//   bench_startup [ORBEAT] [RUNS] [TRACK]   (ORBEAT defaults to ../src/orbeat next to this program)
+// window; without a display SDL's offscreen driver stands in. Several programs given as ORBEAT,ORBEAT2,...
+// (a build before a change and one after) run interleaved too, so that they meet the same load.
+//   bench_startup [ORBEAT[,ORBEAT...]] [RUNS] [TRACK]   (ORBEAT defaults to ../src/orbeat next to this program)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,7 +66,16 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
-    const std::string orbeat = argc > 1 ? argv[1] : (self.parent_path().parent_path() / "src" / "orbeat").string();
+    std::vector<std::string> programs;
+    if (argc > 1) {
+        std::string list = argv[1];
+        for (size_t from = 0; from <= list.size();) {
+            const size_t comma = std::min(list.find(',', from), list.size());
+            if (comma > from) programs.push_back(list.substr(from, comma - from));
+            from = comma + 1;
+        }
+    }
+    if (programs.empty()) programs.push_back((self.parent_path().parent_path() / "src" / "orbeat").string());
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     const std::string track = argc > 3 ? argv[3] : "stage:40";
     const std::filesystem::path data =
@@ -74,25 +84,31 @@ int main(int argc, char** argv) {
     const std::vector<std::string> common{"--play", track, "--autoplay", "--exit-when-ready",
                                           "--data-dir", data.string(), "--app-data-dir", data.string()};
     struct Mode {
+        std::string program;
         const char* name;
         std::vector<std::string> extra;
         std::vector<double> seconds;
         int failed = 0;
     };
-    std::vector<Mode> modes{{"headless", {"--headless"}, {}}, {"windowed 1280x720", {"--window", "1280x720"}, {}}};
+    std::vector<Mode> modes;
+    for (const std::string& program : programs) {
+        modes.push_back({program, "headless", {"--headless"}, {}});
+        modes.push_back({program, "windowed 1280x720", {"--window", "1280x720"}, {}});
+    }
     std::printf("process start to play-ready of %s, %d runs each, interleaved (%s)\n", track.c_str(), runs,
                 std::getenv("DISPLAY") ? "display" : "no display: SDL's offscreen driver");
     for (int run = 0; run < runs; ++run) {
         for (Mode& mode : modes) {
             std::vector<std::string> arguments = common;
             arguments.insert(arguments.end(), mode.extra.begin(), mode.extra.end());
-            if (const auto s = TimeToReady(orbeat, arguments)) mode.seconds.push_back(*s);
+            if (const auto s = TimeToReady(mode.program, arguments)) mode.seconds.push_back(*s);
             else ++mode.failed;
         }
     }
     std::filesystem::remove_all(data);
     int code = 0;
     for (const Mode& mode : modes) {
+        if (programs.size() > 1 && mode.extra == modes.front().extra) std::printf("%s\n", mode.program.c_str());
         if (mode.seconds.empty()) {
             std::printf("  %-18s never ready (%d runs failed)\n", mode.name, mode.failed);
             code = 1;

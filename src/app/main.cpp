@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
         }
         engine::SdlBackendOptions backendOptions;
         PreloadSong(options, backendOptions.audio);
+        // The window, the context and the shaders' first compiling take as long as making the first scene:
+        // they go on beside it.
+        backendOptions.openInBackground = true;
         if (options.windowWidth > 0) {
             backendOptions.fixedWindow = true;
             backendOptions.width = options.windowWidth;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --window sets the size of the window's drawing area: a portrait size gives a portrait screenshot, and a
 # size the parser refuses ends the run with exit code 2 and a message.
-# Without a display the run draws offscreen and says so once.
+# Without a display the run draws offscreen and says so once; without any window it ends with an error.
 set -euo pipefail
 orbeat="$1"
 work="$(mktemp -d)"
@@ -40,4 +40,12 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$orbeat" --demo --frames 2
 [ "$(grep -c "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); drawing offscreen" "$work/err.txt")" -eq 1 ] ||
     { echo "the offscreen drawing was not said once:"; cat "$work/err.txt"; exit 1; }
 [ -s "$work/offscreen.png" ] || { echo "no screenshot drawn offscreen"; exit 1; }
+# Where no window can be had (SDL's dummy video driver has no OpenGL), the window, opened beside the first
+# scene, ends the run with exit code 1 and says why.
+set +e
+SDL_VIDEODRIVER=dummy "$orbeat" --demo --frames 2 --data-dir "$work/data" --app-data-dir "$work/data" > /dev/null 2> "$work/err.txt"
+code=$?
+set -e
+[ "$code" -eq 1 ] || { echo "without a window the run gave exit code $code, not 1:"; cat "$work/err.txt"; exit 1; }
+grep -q "orbeat: cannot open a window" "$work/err.txt" || { echo "without a window the run did not say so:"; cat "$work/err.txt"; exit 1; }
 echo "1 passed, 0 failed"

@@ -164,6 +164,34 @@ struct DrawItem {
 
 Color Scaled(Color c, float intensity) { return {c.r * intensity, c.g * intensity, c.b * intensity, c.a}; }
 
+// The lit program's inputs in the bound vertex array: position, normal and colour interleaved from the bound
+// vertex buffer (ten floats a vertex), and each instance's matrices from instanceBuffer (instanceFloats
+// floats an instance).
+void PointLitAttributes(GLuint instanceBuffer, int instanceFloats) {
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    // The instances' matrices come from the shared instance buffer, one set per instance.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei instanceStride = static_cast<GLsizei>(instanceFloats * sizeof(float));
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(3 + column);
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                              reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+        glVertexAttribDivisor(3 + column, 1);
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glEnableVertexAttribArray(7 + column);
+        glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, instanceStride,
+                              reinterpret_cast<const void*>((16 + column * 3) * sizeof(float)));
+        glVertexAttribDivisor(7 + column, 1);
+    }
+}
+
 } // namespace
 
 GlRenderer::GlRenderer(bool es) : es(es) {
@@ -234,11 +262,22 @@ void GlRenderer::MakeTarget(Target& target, int width, int height, int samples, 
     target.samples = samples;
     glGenFramebuffers(1, &target.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glGenRenderbuffers(1, &target.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
-    if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    // A single-sampled colour is a texture, which CopyTarget draws from.
+    if (samples > 0) {
+        glGenRenderbuffers(1, &target.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    } else {
+        target.colorIsTexture = true;
+        glGenTextures(1, &target.color);
+        glBindTexture(GL_TEXTURE_2D, target.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     if (withDepth) {
         glGenRenderbuffers(1, &target.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
@@ -250,16 +289,17 @@ void GlRenderer::MakeTarget(Target& target, int width, int height, int samples, 
 
 void GlRenderer::FreeTarget(Target& target) {
     if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
-    if (target.color) glDeleteRenderbuffers(1, &target.color);
+    if (target.color && target.colorIsTexture) glDeleteTextures(1, &target.color);
+    else if (target.color) glDeleteRenderbuffers(1, &target.color);
     if (target.depth) glDeleteRenderbuffers(1, &target.depth);
     target = {};
 }
 
-void GlRenderer::EnsureTargets(int width, int height) {
-    const float scale = std::clamp(QualitySettings::RenderScale(), 0.375f, 1.0f);
+void GlRenderer::EnsureTargets(int width, int height, float renderScale, int antiAliasing) {
+    const float scale = std::clamp(renderScale, 0.375f, 1.0f);
     const int renderWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int renderHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    int samples = QualitySettings::AntiAliasing();
+    int samples = antiAliasing;
     samples = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
     samples = std::min(samples, maxSamples);
     if (scene.width != renderWidth || scene.height != renderHeight || scene.samples != samples) {
@@ -294,28 +334,7 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(uint32_t)),
                  mesh->Indices().data(), GL_STATIC_DRAW);
-    const GLsizei stride = 10 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
-    // The instances' matrices come from the shared instance buffer, one set per instance.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const GLsizei instanceStride = instanceFloats * sizeof(float);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(3 + column);
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, instanceStride,
-                              reinterpret_cast<const void*>(column * 4 * sizeof(float)));
-        glVertexAttribDivisor(3 + column, 1);
-    }
-    for (GLuint column = 0; column < 3; ++column) {
-        glEnableVertexAttribArray(7 + column);
-        glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, instanceStride,
-                              reinterpret_cast<const void*>((16 + column * 3) * sizeof(float)));
-        glVertexAttribDivisor(7 + column, 1);
-    }
+    PointLitAttributes(instanceVbo, instanceFloats);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh->Indices().size());
     return &gpu;
@@ -365,7 +384,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     stats = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
-    EnsureTargets(width, height);
+    EnsureTargets(width, height, QualitySettings::RenderScale(), QualitySettings::AntiAliasing());
     stats.renderWidth = scene.width;
     stats.renderHeight = scene.height;
     stats.samples = scene.samples;
@@ -398,20 +417,156 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = &resolve;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo);
-    glBlitFramebuffer(0, 0, source->width, source->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      source->width == width ? GL_NEAREST : GL_LINEAR);
+    if (source->width == width && source->height == height) {
+        // Of the same size and format: a plain copy, with no shader at all.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        CopyTarget(*source, present.fbo, width, height, true);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
     glViewport(0, 0, width, height);
     DrawCanvases(width, height);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, present.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    CopyTarget(present, 0, width, height, false);
     SweepCaches();
+}
+
+void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasing) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    EnsureTargets(width, height, renderScale, antiAliasing);
+    // A small triangle for the lit program, one instance, and textures of the kinds sprites and texts are:
+    // drivers build a variant for each texture format, filter and power-of-two size, so there is one of each
+    // shape (power of two or not, across and down) beside the white and shadow textures.
+    const float vertices[] = {-0.02f, -0.02f, 0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                              0.02f,  -0.02f, 0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                              0.0f,   0.02f,  0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    const uint32_t indices[] = {0, 1, 2};
+    GLuint vao = 0, buffers[2] = {};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(2, buffers);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    PointLitAttributes(instanceVbo, instanceFloats);
+    const Matrix4x4 identity = Matrix4x4::Identity();
+    instanceData.assign(identity.m.begin(), identity.m.end());
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) instanceData.push_back(identity.At(row, column));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(0);
+    const int shapes[][2] = {{3, 3}, {4, 3}, {3, 4}};
+    GLuint shapeTextures[3] = {};
+    glGenTextures(3, shapeTextures);
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
+    for (int i = 0; i < 3; ++i) {
+        glBindTexture(GL_TEXTURE_2D, shapeTextures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, shapes[i][0], shapes[i][1], 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    const Matrix4x4 small = Matrix4x4::Scale({0.04f, 0.04f, 1.0f});
+    const Color clear(1.0f, 1.0f, 1.0f, 0.0f);
+
+    // The scene's target, in the states of a camera's draws (see DrawCamera).
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glViewport(0, 0, scene.width, scene.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, scene.width, scene.height);
+    glDepthMask(GL_TRUE);
+    litProgram->Use();
+    litProgram->Set("uViewProjection", identity);
+    litProgram->Set("uColor", clear);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glBindVertexArray(vao);
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    // The sky as DrawSky draws it (which reads the scene's settings, and so is not called here).
+    skyProgram->Use();
+    skyProgram->Set("uInverseViewProjection", identity);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    spriteProgram->Use();
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
+    DrawSprite(small, blobTexture, clear, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawSprite(small, shapeTextures[0], clear, true);
+    litProgram->Use();
+    glBindVertexArray(vao);
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+
+    // The copies to the window's size: the multisample resolve, then the scaled copy (one of the same size is
+    // a plain copy, which needs no shader).
+    const Target* source = &scene;
+    if (scene.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
+        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = &resolve;
+    }
+    CopyTarget(*source, present.fbo, width, height, true);
+
+    // The canvases, in the states of DrawCanvases, with every kind of texture.
+    glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    spriteProgram->Use();
+    for (const GLuint texture : {whiteTexture, blobTexture, shapeTextures[0], shapeTextures[1], shapeTextures[2]})
+        DrawSprite(small, texture, clear, false);
+    glDisable(GL_BLEND);
+
+    CopyTarget(present, 0, width, height, false);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(3, shapeTextures);
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &vao);
+    glFinish();
+    stats = {};
+}
+
+void GlRenderer::CopyTarget(const Target& source, unsigned int framebuffer, int width, int height, bool smooth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindTexture(GL_TEXTURE_2D, source.color);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    spriteProgram->Use();
+    spriteProgram->Set("uTransform", Matrix4x4::Translate({-1.0f, -1.0f, 0.0f}) * Matrix4x4::Scale({2.0f, 2.0f, 1.0f}));
+    spriteProgram->Set("uColor", Color::White());
+    spriteProgram->Set("uFlipV", 0);
+    glBindVertexArray(quadVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition) {

@@ -36,6 +36,12 @@ public:
 
     // Draws one frame into the window's framebuffer of width × height pixels.
     void Render(Engine& engine, int width, int height);
+    // Draws a small shape with each program in each state a frame draws with, into targets for a window of
+    // width × height at renderScale with antiAliasing samples, and waits for them: a driver that compiles
+    // its shaders on first use (the software rasterizer does, for tens of milliseconds) has them ready
+    // before the first frame. Reads no settings, so it may run on a thread of its own while the context is
+    // current there; nothing of it shows, since a frame draws over all it touched.
+    void WarmUp(int width, int height, float renderScale, int antiAliasing);
     // The last frame as drawn, RGB rows from the top down.
     PngImage ReadFrame() const;
 
@@ -66,10 +72,10 @@ private:
     struct Target {
         int width = 0, height = 0, samples = 0;
         unsigned int fbo = 0, color = 0, depth = 0;
-        bool colorIsTexture = false;
+        bool colorIsTexture = false; // single-sampled: the colour is a texture, else a renderbuffer
     };
 
-    void EnsureTargets(int width, int height);
+    void EnsureTargets(int width, int height, float renderScale, int antiAliasing);
     static void MakeTarget(Target& target, int width, int height, int samples, bool withDepth);
     static void FreeTarget(Target& target);
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
@@ -78,6 +84,10 @@ private:
     // their objects' creation) into frameScene.
     void CollectScene(const Engine& engine);
     void DrawCamera(const Camera& camera, int width, int height);
+    // Draws source's colour (a texture) over the whole of framebuffer, width × height, with bilinear
+    // filtering when smooth: a quad with the sprite program, where a blit that scales or changes the format
+    // would have the driver build shaders of its own (slowly, on a software rasterizer).
+    void CopyTarget(const Target& source, unsigned int framebuffer, int width, int height, bool smooth);
     void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition);
     void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV);
     void DrawCanvases(int width, int height);

@@ -72,48 +72,37 @@ SdlBackend::SdlBackend(SdlBackendOptions wanted) : options(std::move(wanted)), a
         throw BackendError(std::string("cannot start SDL's video: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(options.width, 1), std::max(options.height, 1), flags);
-    if (!window) {
-        const std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw BackendError("cannot open a window: " + error);
-    }
-    bool es = false;
-    if (!TryContext(window, false, context)) {
-        es = true;
-        if (!TryContext(window, true, context)) {
-            const std::string error = SDL_GetError();
-            SDL_DestroyWindow(window);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            throw BackendError("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: " + error);
-        }
-    }
-    SDL_GL_MakeCurrent(window, context);
-    try {
-        renderer = std::make_unique<GlRenderer>(es);
-    } catch (const std::exception& error) {
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw BackendError(error.what());
-    }
-    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-    Screen::SetSizeFromBackend(drawableWidth, drawableHeight);
+    // The modes of the display the window opens centred on.
     std::vector<std::string> modes;
-    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
-    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+    for (int i = 0; i < SDL_GetNumDisplayModes(0); ++i) {
         SDL_DisplayMode mode{};
-        if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
         std::string text = std::to_string(mode.w) + " x " + std::to_string(mode.h);
         if (mode.refresh_rate > 0) text += " @ " + std::to_string(mode.refresh_rate) + "Hz";
         if (std::find(modes.begin(), modes.end(), text) == modes.end()) modes.push_back(std::move(text));
     }
     Screen::SetResolutionTextsFromBackend(std::move(modes));
     appliedScreenChanges = Screen::ChangeCount();
-    SDL_StartTextInput();
+    if (options.openInBackground) {
+        drawableWidth = std::max(options.width, 1);
+        drawableHeight = std::max(options.height, 1);
+        Screen::SetSizeFromBackend(drawableWidth, drawableHeight);
+        std::promise<void> windowOpen, rendererReady;
+        windowOpened = windowOpen.get_future().share();
+        rendererMade = rendererReady.get_future().share();
+        starter = std::thread(&SdlBackend::OpenInBackground, this, std::move(windowOpen), std::move(rendererReady),
+                              firstFrameTargets.get_future());
+    } else {
+        try {
+            OpenWindowAndContext();
+            MakeRenderer();
+        } catch (const BackendError&) {
+            CloseWindow();
+            throw;
+        }
+        TakeWindow();
+        rendererTaken = true;
+    }
     // The events' millisecond ticks and the frame's moment on one clock: wait for a tick to begin, so that
     // the performance counter's reading then is exactly that tick.
     const Uint32 before = SDL_GetTicks();
@@ -122,12 +111,95 @@ SdlBackend::SdlBackend(SdlBackendOptions wanted) : options(std::move(wanted)), a
     lastFrame = std::chrono::steady_clock::now();
 }
 
-SdlBackend::~SdlBackend() {
-    renderer.reset();
+SdlBackend::~SdlBackend() { CloseWindow(); }
+
+void SdlBackend::CloseWindow() {
+    // Closed before any frame: the start thread may still wait for the first frame's targets.
+    GiveFirstFrameTargets();
+    if (starter.joinable()) starter.join();
+    if (renderer) {
+        if (!rendererTaken) SDL_GL_MakeCurrent(window, context);
+        renderer.reset();
+    }
     SDL_StopTextInput();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::OpenWindowAndContext() {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!window) throw BackendError(std::string("cannot open a window: ") + SDL_GetError());
+    es = false;
+    if (!TryContext(window, false, context)) {
+        es = true;
+        if (!TryContext(window, true, context))
+            throw BackendError(std::string("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError());
+    }
+    SDL_GL_MakeCurrent(window, context);
+}
+
+void SdlBackend::MakeRenderer() {
+    try {
+        renderer = std::make_unique<GlRenderer>(es);
+    } catch (const std::exception& error) {
+        throw BackendError(error.what());
+    }
+}
+
+void SdlBackend::OpenInBackground(std::promise<void> windowOpen, std::promise<void> rendererReady,
+                                  std::future<FrameTargets> targets) {
+    try {
+        OpenWindowAndContext();
+    } catch (...) {
+        windowOpen.set_exception(std::current_exception());
+        rendererReady.set_exception(std::current_exception());
+        return;
+    }
+    windowOpen.set_value();
+    try {
+        MakeRenderer();
+        const FrameTargets first = targets.get();
+        renderer->WarmUp(first.width, first.height, first.renderScale, first.antiAliasing);
+        SDL_GL_MakeCurrent(window, nullptr);
+        rendererReady.set_value();
+    } catch (...) {
+        SDL_GL_MakeCurrent(window, nullptr);
+        rendererReady.set_exception(std::current_exception());
+    }
+}
+
+void SdlBackend::TakeWindow() {
+    if (windowTaken) return;
+    if (windowOpened.valid()) windowOpened.get();
+    windowTaken = true;
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    Screen::SetSizeFromBackend(drawableWidth, drawableHeight);
+    SDL_StartTextInput();
+    GiveFirstFrameTargets();
+}
+
+void SdlBackend::GiveFirstFrameTargets() {
+    if (!options.openInBackground || firstFrameTargetsGiven) return;
+    firstFrameTargetsGiven = true;
+    firstFrameTargets.set_value(
+        {std::max(drawableWidth, 1), std::max(drawableHeight, 1), QualitySettings::RenderScale(), QualitySettings::AntiAliasing()});
+}
+
+void SdlBackend::TakeRenderer() {
+    if (rendererTaken) return;
+    TakeWindow();
+    rendererMade.get();
+    rendererTaken = true;
+    SDL_GL_MakeCurrent(window, context);
+}
+
+GlRenderer& SdlBackend::Renderer() {
+    TakeRenderer();
+    return *renderer;
 }
 
 std::string SdlBackend::VideoDriver() const {
@@ -136,11 +208,6 @@ std::string SdlBackend::VideoDriver() const {
 }
 
 void SdlBackend::ApplySettings() {
-    const int interval = QualitySettings::VSyncCount() > 0 ? 1 : 0;
-    if (interval != appliedSwapInterval) {
-        SDL_GL_SetSwapInterval(interval);
-        appliedSwapInterval = interval;
-    }
     if (Screen::ChangeCount() != appliedScreenChanges) {
         appliedScreenChanges = Screen::ChangeCount();
         if (!options.fixedWindow && !options.hidden) {
@@ -154,6 +221,7 @@ void SdlBackend::ApplySettings() {
 }
 
 float SdlBackend::BeginFrame() {
+    TakeWindow();
     using Clock = std::chrono::steady_clock;
     const int target = QualitySettings::TargetFrameRate();
     if (target > 0 && !firstFrame) {
@@ -192,6 +260,7 @@ Vector2 SdlBackend::ToScreen(float windowX, float windowY) const {
 }
 
 void SdlBackend::GatherInput(InputFrame& frame) {
+    TakeWindow();
     frame.timestamp = frameSeconds;
     for (const Touch& t : endedNextFrame) frame.touches.push_back(t);
     endedNextFrame.clear();
@@ -302,6 +371,13 @@ void SdlBackend::GatherInput(InputFrame& frame) {
 }
 
 void SdlBackend::Draw(Engine& engine) {
+    TakeRenderer();
+    // The swap interval belongs to the context, current here from the first draw on.
+    const int interval = QualitySettings::VSyncCount() > 0 ? 1 : 0;
+    if (interval != appliedSwapInterval) {
+        SDL_GL_SetSwapInterval(interval);
+        appliedSwapInterval = interval;
+    }
     const auto start = std::chrono::steady_clock::now();
     renderer->Render(engine, drawableWidth, drawableHeight);
     const bool timed = options.screenshotSeconds >= 0.0;

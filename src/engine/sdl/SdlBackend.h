@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -43,6 +45,13 @@ struct SdlBackendOptions {
     int64_t screenshotFrame = -1;
     double screenshotSeconds = -1.0;
     SdlAudioOptions audio;
+    // Opens the window and its OpenGL context on a thread of their own, and has the driver build there every
+    // shader variant a frame draws with (GlRenderer::WarmUp, for the window's size and the render scale and
+    // multisampling of the first frame, which gives them), while the caller goes on making its scene: the
+    // first frame waits for the window, its first draw for the renderer. Until the window is open the screen
+    // is the size asked. A window or context that cannot be had is then thrown from the first frame instead
+    // of the constructor. The game's start uses it; tests and benchmarks open in place.
+    bool openInBackground = false;
 };
 
 // The real platform: an SDL2 window with an OpenGL context, input from SDL events with their
@@ -50,8 +59,8 @@ struct SdlBackendOptions {
 // vertical sync. Without a display server it uses SDL's offscreen video driver (EGL).
 class SdlBackend : public Backend {
 public:
-    // Opens the window and context; throws BackendError when neither OpenGL 3.3 core nor OpenGL ES 3.0
-    // can be had.
+    // Opens the window and context (or starts opening them, openInBackground); throws BackendError when
+    // neither OpenGL 3.3 core nor OpenGL ES 3.0 can be had.
     explicit SdlBackend(SdlBackendOptions options = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -64,7 +73,8 @@ public:
     bool QuitRequested() const override { return quitRequested || (screenshotSaved && options.screenshotSeconds >= 0.0); }
 
     SdlAudioDevice& RealAudio() { return audio; }
-    GlRenderer& Renderer() { return *renderer; }
+    // Waits for the renderer when it is being made in the background.
+    GlRenderer& Renderer();
     // Video driver in use ("x11", "wayland", "offscreen", ...).
     std::string VideoDriver() const;
     // True once the requested screenshot was saved; the error is kept when saving failed.
@@ -78,14 +88,45 @@ public:
     static void UseOffscreenWithoutDisplay();
 
 private:
+    // Opens the window and a context for it, current on the calling thread; throws BackendError.
+    void OpenWindowAndContext();
+    // Makes the renderer on the calling thread, where the context is current; throws BackendError.
+    void MakeRenderer();
+    // What the first frame draws into: the window's drawable size, the render scale and multisampling.
+    struct FrameTargets {
+        int width = 1, height = 1;
+        float renderScale = 1.0f;
+        int antiAliasing = 0;
+    };
+    // Runs on the start thread: the window, then the renderer, each handed over through its promise; the
+    // renderer's warm-up waits for the targets of the first frame (given once the scene is made and its
+    // settings read). The context is released at the end for the main thread to take.
+    void OpenInBackground(std::promise<void> windowOpen, std::promise<void> rendererMade,
+                          std::future<FrameTargets> targets);
+    // Main thread: waits for the window (rethrowing the start thread's failure), reads its size and gives the
+    // start thread the first frame's targets.
+    void TakeWindow();
+    void GiveFirstFrameTargets();
+    // Main thread: waits for the renderer and makes its context current here.
+    void TakeRenderer();
+    // Waits for the start thread, then closes what it or the constructor opened, and SDL's video.
+    void CloseWindow();
     void ApplySettings();
     Vector2 ToScreen(float windowX, float windowY) const;
     double EventSeconds(Uint32 timestamp) const;
 
     SdlBackendOptions options;
+    // Made by the start thread when opening in the background: the main thread reads them only once the
+    // futures have been fulfilled (or the thread has ended).
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    bool es = false;
     std::unique_ptr<GlRenderer> renderer;
+    std::thread starter;
+    // Shared so that a failure is thrown again from every frame that asks.
+    std::shared_future<void> windowOpened, rendererMade;
+    std::promise<FrameTargets> firstFrameTargets;
+    bool windowTaken = false, rendererTaken = false, firstFrameTargetsGiven = false;
     SdlAudioDevice audio;
     bool quitRequested = false;
     bool screenshotSaved = false;
