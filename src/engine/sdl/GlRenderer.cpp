@@ -508,7 +508,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
         break;
     }
 
-    const Frustum frustum(viewProjection);
+    const Frustum frustum(viewProjection, cameraPosition, camera.CullsFogged() ? RenderSettings::FogCompleteDistance() : 0.0f);
     std::vector<DrawItem> opaque, transparent;
     for (MeshRenderer* renderer : frameScene.renderers) {
         if (!renderer->Enabled() || renderer->IsStaticBatched() || !renderer->SharedMaterial()) continue;
