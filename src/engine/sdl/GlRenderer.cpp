@@ -643,7 +643,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
             const TextLabel& label = *texts[nextText].label;
             // World text is rendered at a fixed resolution and scaled: one em is FontSize / 100 units.
             const int pixels = 64;
-            const TextRenderer::Texture* texture = text.Get(label.Text(), pixels, label.Alignment());
+            const TextRenderer::Texture* texture = text.GetMipmapped(label.Text(), pixels, label.Alignment());
             if (!texture) continue;
             const float em = label.FontSize() / 100.0f;
             const float w = static_cast<float>(texture->width) / pixels * em;
