@@ -7,8 +7,12 @@
 // the play. Each view is measured several times, the views taking turns so that a busy machine slows them
 // alike, and the median is printed. Prints figures (no Google Benchmark loop: a frame is too heavy for it).
 //
-// usage: bench_render_scenes [--runs N] [--frames N] [--breakdown]
-//   --breakdown  also prints, for each view, the triangles in the camera's view by object name
+// usage: bench_render_scenes [--runs N] [--frames N] [--breakdown] [--only TEXT] [--scale S] [--hide KIND]...
+//   --breakdown  also prints, for each view, the triangles in the camera's view by kind of object
+//   --only TEXT  measures only the views whose label contains TEXT
+//   --scale S    measures only at render scale S (1 or 0.5)
+//   --hide KIND  leaves out the meshes whose kind (as the breakdown names it) begins with KIND, or with
+//                "texts" the world texts, to see what they cost
 
 #include "chart/StageInfo.h"
 #include "chart/TrackShapes.h"
@@ -26,8 +30,10 @@
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/QualitySettings.h"
+#include "engine/RenderSettings.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/TextLabel.h"
 #include "engine/TransformMatrix.h"
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/SdlBackend.h"
@@ -35,6 +41,8 @@
 #include "OffscreenBench.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,8 +91,29 @@ void ClearEverything() {
     store.SetGameProgressIfNecessary(static_cast<orbeat::GameProgress>(511));
 }
 
-// Triangles of the meshes wholly or partly in the first camera's view, by the name of their object (and of
-// its parent, which tells the combined meshes apart).
+// The kind of a renderer's object: its name and its parent's with their digits dropped, so that the tiles,
+// patches and stars of a kind share one row, and the name of its mesh where that is not a combined one.
+std::string KindOf(const engine::MeshRenderer& renderer, const engine::Mesh& mesh) {
+    std::string name = renderer.GetGameObject()->Name();
+    if (const engine::Transform* parent = renderer.GetTransform()->Parent()) name = parent->GetGameObject()->Name() + "/" + name;
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    std::string kind;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (!digit(name[i]) && !(name[i] == '-' && i + 1 < name.size() && digit(name[i + 1]))) kind += name[i];
+    if (mesh.Name() != "Combined Mesh") kind += " (" + mesh.Name() + ")";
+    return kind;
+}
+
+// The mesh a renderer draws, if it draws one on its own.
+const engine::Mesh* DrawnMesh(const engine::MeshRenderer& renderer) {
+    if (!renderer.Enabled() || renderer.IsStaticBatched() || !renderer.SharedMaterial()) return nullptr;
+    const engine::MeshFilter* filter = renderer.GetComponent<engine::MeshFilter>();
+    return filter ? filter->SharedMesh().get() : nullptr;
+}
+
+// Triangles of the meshes wholly or partly in the first camera's view, by kind: all of them, those facing the
+// camera (the ones the rasterizer bins and shades, a block of pixels at the least) and those of these that
+// cover under 8 pixels.
 void PrintBreakdown(engine::Engine& engine, int width, int height) {
     std::vector<engine::Camera*> cameras = engine.FindObjectsOfType<engine::Camera>();
     std::erase_if(cameras, [](engine::Camera* c) { return !c->Enabled(); });
@@ -94,29 +123,75 @@ void PrintBreakdown(engine::Engine& engine, int width, int height) {
         engine::Matrix4x4::Perspective(camera.FieldOfView(), static_cast<float>(width) / static_cast<float>(height), camera.NearClipPlane(),
                                        camera.FarClipPlane()) *
         camera.WorldToCameraMatrix();
-    const engine::Frustum frustum(viewProjection);
-    std::map<std::string, std::pair<long long, int>> byName;
+    const engine::Vector3 eye = camera.GetTransform()->Position();
+    const engine::Frustum frustum(viewProjection, eye, camera.CullsFogged() ? engine::RenderSettings::FogCompleteDistance() : 0.0f);
+    struct Row {
+        long long triangles = 0, facing = 0, small = 0;
+        int meshes = 0;
+    };
+    std::map<std::string, Row> byKind;
+    Row total;
     for (engine::MeshRenderer* renderer : engine.FindObjectsOfType<engine::MeshRenderer>()) {
-        if (!renderer->Enabled() || renderer->IsStaticBatched() || !renderer->SharedMaterial()) continue;
-        const engine::MeshFilter* filter = renderer->GetComponent<engine::MeshFilter>();
-        if (!filter || !filter->SharedMesh()) continue;
-        const engine::Mesh& mesh = *filter->SharedMesh();
-        if (!frustum.Intersects(engine::LocalToWorldMatrix(*renderer->GetTransform()), mesh.BoundsMin(), mesh.BoundsMax())) continue;
-        const engine::Transform* parent = renderer->GetTransform()->Parent();
-        std::string name = renderer->GetGameObject()->Name();
-        if (parent) name = parent->GetGameObject()->Name() + "/" + name;
-        auto& [triangles, count] = byName[name];
-        triangles += static_cast<long long>(mesh.Indices().size() / 3);
-        ++count;
+        const engine::Mesh* drawn = DrawnMesh(*renderer);
+        if (!drawn) continue;
+        const engine::Mesh& mesh = *drawn;
+        const engine::Matrix4x4 model = engine::LocalToWorldMatrix(*renderer->GetTransform());
+        if (!frustum.Intersects(model, mesh.BoundsMin(), mesh.BoundsMax())) continue;
+        Row& row = byKind[KindOf(*renderer, mesh)];
+        ++row.meshes;
+        const auto& indices = mesh.Indices();
+        row.triangles += static_cast<long long>(indices.size() / 3);
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            engine::Vector3 world[3], screen[3]; // screen: pixels
+            bool inFront = true;
+            for (int k = 0; k < 3; ++k) {
+                world[k] = model.MultiplyPoint(mesh.Positions()[indices[i + static_cast<size_t>(k)]]);
+                float clip[4];
+                viewProjection.TransformHomogeneous(world[k], clip);
+                if (clip[3] <= camera.NearClipPlane()) inFront = false;
+                const float w = clip[3] > 0.0f ? clip[3] : 1.0f;
+                screen[k] = {(clip[0] / w * 0.5f + 0.5f) * static_cast<float>(width), (clip[1] / w * 0.5f + 0.5f) * static_cast<float>(height), 0.0f};
+            }
+            const engine::Vector3 normal = engine::Vector3::Cross(world[1] - world[0], world[2] - world[0]);
+            const engine::Vector3 toEye = eye - world[0];
+            // A triangle wound clockwise from its front has its cross product toward its front.
+            if (!inFront || normal.x * toEye.x + normal.y * toEye.y + normal.z * toEye.z <= 0.0f) continue;
+            const double area = 0.5 * std::fabs(static_cast<double>((screen[1].x - screen[0].x) * (screen[2].y - screen[0].y) -
+                                                                    (screen[2].x - screen[0].x) * (screen[1].y - screen[0].y)));
+            ++row.facing;
+            if (area < 8.0) ++row.small;
+        }
     }
-    std::vector<std::pair<std::string, std::pair<long long, int>>> rows(byName.begin(), byName.end());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
-    for (const auto& [name, figures] : rows)
-        if (figures.first >= 200) std::printf("    %7lld triangles  %4d meshes  %s\n", figures.first, figures.second, name.c_str());
+    std::vector<std::pair<std::string, Row>> rows(byKind.begin(), byKind.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.facing > b.second.facing; });
+    std::printf("    %9s %9s %9s %6s  kind\n", "triangles", "facing", "under 8px", "meshes");
+    for (const auto& [name, row] : rows) {
+        total.triangles += row.triangles;
+        total.facing += row.facing;
+        total.small += row.small;
+        total.meshes += row.meshes;
+        if (row.triangles >= 200) std::printf("    %9lld %9lld %9lld %6d  %s\n", row.triangles, row.facing, row.small, row.meshes, name.c_str());
+    }
+    std::printf("    %9lld %9lld %9lld %6d  (all)\n", total.triangles, total.facing, total.small, total.meshes);
+}
+
+// What a run leaves out of the views to see what it costs: renderers whose kind (as the breakdown names it)
+// begins with one of the texts, and with "texts" the world texts.
+using Hidden = std::vector<std::string>;
+
+void Hide(engine::Engine& engine, const Hidden& hidden) {
+    for (engine::MeshRenderer* renderer : engine.FindObjectsOfType<engine::MeshRenderer>()) {
+        const engine::Mesh* mesh = DrawnMesh(*renderer);
+        if (!mesh) continue;
+        const std::string kind = KindOf(*renderer, *mesh);
+        if (std::any_of(hidden.begin(), hidden.end(), [&](const std::string& h) { return kind.rfind(h, 0) == 0; })) renderer->SetEnabled(false);
+    }
+    if (std::find(hidden.begin(), hidden.end(), "texts") != hidden.end())
+        for (engine::TextLabel* label : engine.FindObjectsOfType<engine::TextLabel>()) label->SetEnabled(false);
 }
 
 // Loads the view's scene, lets it run its warm-up frames at renderScale, then draws frames and measures them.
-Figures Measure(const View& view, float renderScale, int frames, bool breakdown) {
+Figures Measure(const View& view, float renderScale, int frames, bool breakdown, const Hidden& hidden) {
     engine::SdlBackend backend(bench::OffscreenOptions());
     engine::Engine engine(backend);
     view.prepare();
@@ -130,6 +205,7 @@ Figures Measure(const View& view, float renderScale, int frames, bool breakdown)
         engine::QualitySettings::SetAntiAliasing(0);
         engine.RunFrame();
     }
+    Hide(engine, hidden);
     Figures figures;
     figures.frames = bench::TimeFrames(engine, backend, frames);
     figures.stats = backend.Renderer().LastStats();
@@ -157,12 +233,18 @@ void WalkToBoard() {
 int main(int argc, char** argv) {
     int runs = 5, frames = 100;
     bool breakdown = false;
+    std::string only;
+    std::vector<float> scales = {1.0f, 0.5f};
+    Hidden hidden;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--breakdown")) breakdown = true;
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
+        else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scales = {static_cast<float>(std::atof(argv[++i]))};
+        else if (!std::strcmp(argv[i], "--hide") && i + 1 < argc) hidden.emplace_back(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_render_scenes [--runs N] [--frames N] [--breakdown]\n");
+            std::fprintf(stderr, "usage: bench_render_scenes [--runs N] [--frames N] [--breakdown] [--only TEXT] [--scale S] [--hide KIND]...\n");
             return 2;
         }
     }
@@ -202,26 +284,29 @@ int main(int argc, char** argv) {
                  orbeat::StageInfo::Ins()->SetIsAutoPlay(true);
              }, {}, 600},
         };
-        for (const float scale : {1.0f, 0.5f}) {
+        for (const float scale : scales) {
             std::vector<std::vector<double>> fps(views.size()), cpu(views.size()), process(views.size()), draw(views.size());
             std::vector<engine::GlRenderer::Stats> stats(views.size());
             for (int run = 0; run < runs; ++run)
                 for (size_t v = 0; v < views.size(); ++v) {
+                    if (!std::strstr(views[v].label, only.c_str())) continue;
                     const bool printBreakdown = breakdown && run == 0;
                     if (printBreakdown) std::printf("  %s, %.0f%% resolution:\n", views[v].label, scale * 100.0f);
-                    const Figures figures = Measure(views[v], scale, frames, printBreakdown);
+                    const Figures figures = Measure(views[v], scale, frames, printBreakdown, hidden);
                     fps[v].push_back(figures.frames.fps);
                     cpu[v].push_back(figures.frames.threadMs);
                     process[v].push_back(figures.frames.processMs);
                     draw[v].push_back(figures.frames.drawMs);
                     stats[v] = figures.stats;
                 }
-            for (size_t v = 0; v < views.size(); ++v)
+            for (size_t v = 0; v < views.size(); ++v) {
+                if (fps[v].empty()) continue;
                 std::printf("%-28s %6.1f fps  %6.2f ms main-thread CPU/frame  %6.2f ms CPU of all threads  %6.2f ms in Draw  %4d draw calls  "
                             "%4d meshes drawn  %6lld triangles  %3d texts  (medians of %d runs of %d frames, %d×%d, %d× MSAA)\n",
                             views[v].label, Median(fps[v]), Median(cpu[v]), Median(process[v]), Median(draw[v]), stats[v].drawCalls, stats[v].meshesDrawn,
                             stats[v].trianglesDrawn, stats[v].textsDrawn, runs, frames, stats[v].renderWidth, stats[v].renderHeight,
                             stats[v].samples);
+            }
         }
         std::filesystem::remove_all(data);
     } catch (const std::exception& error) {

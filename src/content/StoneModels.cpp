@@ -117,9 +117,11 @@ void Inlay(MeshBuilder& mesh, Shape shape, float footprint, Color ring, Color in
     Prism(mesh, shape, footprint * 0.66f, -0.02f, 0.012f, finish);
 }
 
-// Small things on an ordinary stone, kept off its middle where the character lands.
-void AddDetail(MeshBuilder& mesh, Detail detail, Color color, float footprint) {
+// Small things on an ordinary stone, kept off its middle where the character lands. On the world map's plain
+// stones the pebbles and shells, a few pixels across there, are rounded with fewer faces.
+void AddDetail(MeshBuilder& mesh, Detail detail, Color color, float footprint, bool plain = false) {
     const float edge = footprint * 0.3f;
+    const int around = plain ? 4 : 6, bands = plain ? 3 : 4;
     switch (detail) {
     case Detail::None: break;
     case Detail::Tuft:
@@ -134,9 +136,9 @@ void AddDetail(MeshBuilder& mesh, Detail detail, Color color, float footprint) {
     case Detail::Pebbles:
         mesh.SetColor(Shade(color, 0.8f));
         mesh.SetPlacement(ModelParts::At({-edge, 0.01f, edge}, {0.0f, 20.0f, 0.0f}, {1.3f, 0.6f, 1.0f}));
-        mesh.AddSphere(0.055f, 6, 4);
+        mesh.AddSphere(0.055f, around, bands);
         mesh.SetPlacement(ModelParts::At({-edge + 0.09f, 0.0f, edge + 0.03f}, {0.0f, 60.0f, 0.0f}, {1.0f, 0.6f, 1.2f}));
-        mesh.AddSphere(0.035f, 6, 4);
+        mesh.AddSphere(0.035f, around, bands);
         break;
     case Detail::Stripes:
         mesh.SetColor(color);
@@ -151,7 +153,7 @@ void AddDetail(MeshBuilder& mesh, Detail detail, Color color, float footprint) {
             const float turn = -40.0f + 20.0f * static_cast<float>(i);
             mesh.SetPlacement(ModelParts::At({edge, 0.02f, edge}, {0.0f, turn, 0.0f}) *
                               ModelParts::At({0.0f, 0.0f, 0.04f}, {}, {0.35f, 0.35f, 1.0f}));
-            mesh.AddSphere(0.05f, 6, 4);
+            mesh.AddSphere(0.05f, around, bands);
         }
         break;
     }
@@ -272,7 +274,7 @@ std::shared_ptr<engine::Mesh> Body(const std::string& name, int set, StoneModels
         switch (kind) {
         case Kind::NormalSingle:
             Tile(body, p.shape, size, Shade(p.top, p.tints[variant]), p.side, plain);
-            AddDetail(body, p.details[variant], p.detail, size);
+            AddDetail(body, p.details[variant], p.detail, size, plain);
             break;
         case Kind::NormalDouble:
             Tile(body, p.shape, size, p.top, p.side, plain);

@@ -108,6 +108,30 @@ void AddCutPlate(MeshBuilder& mesh, Vector3 size, float corner) {
                       size.z);
 }
 
+// The triangles of a sign's mesh that look forward (−z) or partly so, with their vertices. The map's camera
+// sees its signs from the front (they face it, or lean back toward it), where their side walls show
+// edge-on, no wider than a pixel, and their backs not at all; a software rasterizer still pays for every
+// such sliver along the whole of its length.
+std::shared_ptr<engine::Mesh> FrontFaces(const engine::Mesh& mesh) {
+    std::vector<Vector3> positions, normals;
+    std::vector<Color> colors;
+    std::vector<uint32_t> indices;
+    const std::vector<uint32_t>& all = mesh.Indices();
+    for (size_t i = 0; i + 2 < all.size(); i += 3) {
+        const Vector3 n = mesh.Normals()[all[i]] + mesh.Normals()[all[i + 1]] + mesh.Normals()[all[i + 2]];
+        if (n.z > -0.2f * n.Magnitude()) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            indices.push_back(static_cast<uint32_t>(positions.size()));
+            positions.push_back(mesh.Positions()[all[i + k]]);
+            normals.push_back(mesh.Normals()[all[i + k]]);
+            colors.push_back(mesh.Colors()[all[i + k]]);
+        }
+    }
+    auto front = std::make_shared<engine::Mesh>(mesh.Name());
+    front->Set(std::move(positions), std::move(normals), std::move(colors), std::move(indices));
+    return front;
+}
+
 std::shared_ptr<engine::Mesh> Star(const std::string& name, Color face, Color rim) {
     return MeshCache::Get(name, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
@@ -115,7 +139,7 @@ std::shared_ptr<engine::Mesh> Star(const std::string& name, Color face, Color ri
         mesh.AddExtrusion(StarOutline(0.5f), 0.02f);
         mesh.SetColor(face).SetPlacement(ModelParts::At({0.0f, 0.0f, -0.004f}));
         mesh.AddExtrusion(StarOutline(0.5f), 0.03f);
-        return mesh.Build(name);
+        return FrontFaces(*mesh.Build(name));
     });
 }
 
@@ -362,7 +386,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Arrow() {
         mesh.AddExtrusion(outline, 0.03f);
         mesh.SetColor({1.0f, 0.84f, 0.24f}).SetPlacement(ModelParts::At({0.0f, 0.0f, -0.01f}));
         mesh.AddExtrusion(outline, 0.03f);
-        return mesh.Build("Arrow");
+        return FrontFaces(*mesh.Build("Arrow"));
     });
 }
 
@@ -373,7 +397,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Plaque(float width, float height) 
         mesh.AddRoundedBox({width + 0.08f, height + 0.08f, 0.06f}, 0.04f, 1);
         mesh.SetColor({0.12f, 0.13f, 0.2f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
         AddCutPlate(mesh, {width, height, 0.04f}, 0.03f);
-        return mesh.Build("Plaque");
+        return FrontFaces(*mesh.Build("Plaque"));
     });
 }
 

@@ -236,6 +236,9 @@ void Builder::BuildRigs() {
     cameraNode->GetTransform()->SetLocalRotation(Quaternion::Euler(cameraTilt, 0.0f, 0.0f));
     auto* camera = cameraNode->AddComponent<engine::Camera>();
     camera->SetFarClipPlane(WorldMapSceneBuilder::sightDistance);
+    // Beyond the fog's end (the sight distance, see BuildEnvironment; farther while the title shows) the
+    // islands are sky.
+    camera->SetCullsFogged(true);
     cameraNode->AddComponent<PlayCameraLens>();
     map->playerParentTrans = player->GetTransform();
     map->playerAddAnim = hop;

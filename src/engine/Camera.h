@@ -23,6 +23,10 @@ public:
     void SetNearClipPlane(float value) { nearPlane = value; }
     float FarClipPlane() const { return farPlane; }
     void SetFarClipPlane(float value) { farPlane = value; }
+    // When set, meshes and world texts wholly beyond the distance at which the scene's fog is complete
+    // (RenderSettings::FogCompleteDistance) are not drawn: there they would show as the fog's colour alone.
+    bool CullsFogged() const { return cullsFogged; }
+    void SetCullsFogged(bool value) { cullsFogged = value; }
     CameraClear ClearFlags() const { return clear; }
     void SetClearFlags(CameraClear value) { clear = value; }
     Color BackgroundColor() const { return background; }
@@ -57,6 +61,7 @@ private:
     float fieldOfView = 60.0f;
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
+    bool cullsFogged = false;
     CameraClear clear = CameraClear::Sky;
     Color background{0.19f, 0.3f, 0.47f};
     float depth = 0.0f;

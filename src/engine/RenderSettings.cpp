@@ -1,6 +1,21 @@
 #include "engine/RenderSettings.h"
 
+#include <cmath>
+
 namespace engine {
+
+float RenderSettings::FogCompleteDistance() {
+    if (!fog) return 0.0f;
+    // What is left of a colour through the fog, f, as the lit shader computes it: linear from fogStart to
+    // fogEnd, exp(-density d), exp(-(density d)^2).
+    const float faint = std::log(510.0f);
+    switch (fogMode) {
+    case FogMode::Linear: return fogEnd > 0.0f ? fogEnd : 0.0f;
+    case FogMode::Exponential: return fogDensity > 0.0f ? faint / fogDensity : 0.0f;
+    case FogMode::ExponentialSquared: return fogDensity > 0.0f ? std::sqrt(faint) / fogDensity : 0.0f;
+    }
+    return 0.0f;
+}
 
 void RenderSettings::Reset() {
     ambientMode = AmbientMode::Trilight;

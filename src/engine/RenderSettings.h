@@ -26,6 +26,9 @@ public:
     static void SetAmbientIntensity(float value) { ambientIntensity = value; }
 
     static bool Fog() { return fog; }
+    // The distance from the camera at which the fog leaves nothing of what lies beyond (under half a step of
+    // an 8-bit colour); 0 without fog or when it never does.
+    static float FogCompleteDistance();
     static void SetFog(bool value) { fog = value; }
     static FogMode GetFogMode() { return fogMode; }
     static void SetFogMode(FogMode value) { fogMode = value; }

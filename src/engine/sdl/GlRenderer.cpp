@@ -663,7 +663,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
         break;
     }
 
-    const Frustum frustum(viewProjection);
+    const Frustum frustum(viewProjection, cameraPosition, camera.CullsFogged() ? RenderSettings::FogCompleteDistance() : 0.0f);
     std::vector<DrawItem> opaque, transparent;
     for (MeshRenderer* renderer : frameScene.renderers) {
         if (!renderer->Enabled() || renderer->IsStaticBatched() || !renderer->SharedMaterial()) continue;
@@ -798,7 +798,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
             const TextLabel& label = *texts[nextText].label;
             // World text is rendered at a fixed resolution and scaled: one em is FontSize / 100 units.
             const int pixels = 64;
-            const TextRenderer::Texture* texture = text.Get(label.Text(), pixels, label.Alignment());
+            const TextRenderer::Texture* texture = text.GetMipmapped(label.Text(), pixels, label.Alignment());
             if (!texture) continue;
             const float em = label.FontSize() / 100.0f;
             const float w = static_cast<float>(texture->width) / pixels * em;

@@ -93,6 +93,10 @@ int TextRenderer::FitSize(const std::string& text, int maxSize, Vector2 box) {
 }
 
 const TextRenderer::Texture* TextRenderer::Get(const std::string& text, int pixelSize, TextAlignment alignment) {
+    return Find(text, pixelSize, alignment);
+}
+
+TextRenderer::Texture* TextRenderer::Find(const std::string& text, int pixelSize, TextAlignment alignment) {
     if (!fontOk || text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     const Key key{text, pixelSize * 4 + static_cast<int>(alignment)};
@@ -153,6 +157,16 @@ const TextRenderer::Texture* TextRenderer::Get(const std::string& text, int pixe
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return &cache.emplace(key, texture).first->second;
+}
+
+const TextRenderer::Texture* TextRenderer::GetMipmapped(const std::string& text, int pixelSize, TextAlignment alignment) {
+    Texture* texture = Find(text, pixelSize, alignment);
+    if (!texture || texture->mipmapped) return texture;
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    texture->mipmapped = true;
+    return texture;
 }
 
 void TextRenderer::EndFrame(int64_t keepFrames) {

@@ -34,9 +34,13 @@ public:
         int width = 0;
         int height = 0;
         int64_t lastUsed = 0;
+        bool mipmapped = false;
     };
     // The cached or newly rendered texture; nullptr for an empty string or without a font.
     const Texture* Get(const std::string& text, int pixelSize, TextAlignment alignment);
+    // The same with mipmaps, for a text drawn smaller than its pixels (a world text far from the camera):
+    // it stays smooth, and a software rasterizer samples it from a level near its size on the screen.
+    const Texture* GetMipmapped(const std::string& text, int pixelSize, TextAlignment alignment);
     // Size in pixels text takes at pixelSize.
     Vector2 Measure(const std::string& text, int pixelSize);
     // The largest pixel size up to maxSize at which text fits box (at least 1).
@@ -56,6 +60,8 @@ private:
         int64_t lastUsed = 0;
     };
 
+    // The cached or newly rendered texture, as Get gives it.
+    Texture* Find(const std::string& text, int pixelSize, TextAlignment alignment);
     // The font opened at pixelSize: one per size, because changing a font's size drops its glyph cache.
     TTF_Font* FontAt(int pixelSize);
 
