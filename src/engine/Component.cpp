@@ -75,6 +75,23 @@ void Component::SetTakesFrameSteps(bool value) {
     if (value && Engine::Exists()) Engine::Current().Enlist(this);
 }
 
+void Component::NoteMissingStep(bool ClassSteps::*step) {
+    bool Component::*own = &Component::hasNoStart;
+    if (step == &ClassSteps::noFixedUpdate) own = &Component::hasNoFixedUpdate;
+    else if (step == &ClassSteps::noUpdate) own = &Component::hasNoUpdate;
+    else if (step == &ClassSteps::noLateUpdate) own = &Component::hasNoLateUpdate;
+    this->*own = true;
+    if (classSteps) classSteps->*step = true;
+}
+
+void Component::AdoptClassSteps(ClassSteps& steps) {
+    classSteps = &steps;
+    hasNoStart = steps.noStart;
+    hasNoFixedUpdate = steps.noFixedUpdate;
+    hasNoUpdate = steps.noUpdate;
+    hasNoLateUpdate = steps.noLateUpdate;
+}
+
 void Component::ResumeRoutines() {
     // Routines started while these run begin waiting from this frame; resume only the ones present now.
     const std::vector<std::shared_ptr<RoutineState>> snapshot = routines;

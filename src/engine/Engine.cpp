@@ -125,7 +125,7 @@ std::array<StepList*, 5> Engine::PhaseLists() {
 }
 
 void Engine::Enlist(Component* c) {
-    if (!c->IsSteppable()) return;
+    if (c->TakesNoSteps() || !c->IsSteppable()) return;
     if (!c->started) unstarted.Add(c);
     if (!c->hasNoFixedUpdate && !c->fixedStepsPaused) fixedSteppers.Add(c);
     if (!c->hasNoUpdate && !c->frameStepsPaused) steppers.Add(c);
@@ -229,34 +229,35 @@ void Engine::RequestDestroy(Component* component) {
 
 void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loneComponents) {
     // Everything that goes: the roots and all their descendants, parents first.
-    std::vector<GameObject*> doomed;
+    ScratchVectors<GameObject*>::Lease doomed(objectScratch);
     for (GameObject* root : roots) {
         if (root->doomed) continue; // under another root
         VisitSubtree(root, walkStack, [&doomed](GameObject* object) {
             if (object->doomed) return;
             object->doomed = true;
-            doomed.push_back(object);
+            doomed->push_back(object);
         });
     }
-    std::vector<Component*> doomedComponents;
-    for (GameObject* object : doomed)
-        for (const auto& c : object->components) doomedComponents.push_back(c.get());
+    ScratchVectors<Component*>::Lease doomedComponents(componentScratch);
+    for (GameObject* object : *doomed)
+        for (const auto& c : object->components) doomedComponents->push_back(c.get());
     for (Component* c : loneComponents)
-        if (!c->owner->doomed) doomedComponents.push_back(c);
+        if (!c->owner->doomed) doomedComponents->push_back(c);
 
-    for (Component* c : doomedComponents) {
+    for (Component* c : *doomedComponents) {
         c->destroyRequested = true;
+        // No walk runs now, and a component that goes never joins a list again.
+        if (c->listed)
+            for (auto* list : PhaseLists()) list->Remove(c);
         c->StopAllRoutines();
         if (c->enableNotified) {
             c->enableNotified = false;
             c->OnDisable();
         }
     }
-    for (Component* c : doomedComponents)
+    for (Component* c : *doomedComponents)
         if (c->awoken) c->OnDestroy();
 
-    for (Component* c : doomedComponents)
-        for (auto* list : PhaseLists()) list->Remove(c);
     std::erase_if(pendingBuild, [](const Component* c) { return c->destroyRequested; });
     // Lone components leave their objects; whole objects leave the scene.
     for (Component* c : loneComponents) {
@@ -264,12 +265,13 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
         auto& list = c->owner->components;
         std::erase_if(list, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
-    for (GameObject* object : doomed) {
+    for (GameObject* object : *doomed) {
         object->MarkDead();
         if (Input::SelectedElement() == object) Input::SetSelectedElement(nullptr);
     }
     // Many roots under one parent (a path's note actors) leave its children in one pass.
     std::vector<Transform*> rootTransforms;
+    rootTransforms.reserve(roots.size());
     for (GameObject* root : roots)
         if (root->transform) rootTransforms.push_back(root->transform);
     Transform::DetachFromParents(rootTransforms);
@@ -284,9 +286,9 @@ void Engine::CloseBuildBatch() {
     if (--buildDepth > 0) return;
     // Creation steps may open new batches and add components; run until none is pending.
     while (!pendingBuild.empty()) {
-        std::vector<Component*> batch = std::move(pendingBuild);
-        pendingBuild.clear();
-        RunCreationSteps(batch);
+        ScratchVectors<Component*>::Lease batch(componentScratch);
+        batch->swap(pendingBuild);
+        RunCreationSteps(*batch);
     }
 }
 

@@ -78,6 +78,8 @@ private:
     Vector3 localScale = Vector3::One();
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    bool leaving = false;  // marks of DetachFromParents
+    bool sweeping = false;
 };
 
 } // namespace engine
