@@ -187,12 +187,15 @@ void Engine::RegisterObject(std::unique_ptr<GameObject> object) { objects.push_b
 
 void Engine::RegisterComponent(Component* component) {
     component->order = StepList::NextOrder();
-    // One attached to an inactive object joins at its activation.
-    Enlist(component);
     if (buildDepth > 0) {
+        // It joins the lists when its build closes, at its place by order, if it is active then (a template's
+        // parts are often made active and end under an inactive node).
         component->pendingBuild = true;
         pendingBuild.push_back(component);
+        return;
     }
+    // One attached to an inactive object joins at its activation.
+    Enlist(component);
 }
 
 namespace {
@@ -306,7 +309,11 @@ void Engine::CompleteBuild(GameObject* root) {
 }
 
 void Engine::RunCreationSteps(const std::vector<Component*>& built) {
-    for (Component* c : built) c->pendingBuild = false;
+    Engine& engine = Current();
+    for (Component* c : built) {
+        c->pendingBuild = false;
+        engine.Enlist(c);
+    }
     for (Component* c : built) {
         if (c->destroyRequested || !c->owner->ActiveInHierarchy()) continue;
         if (!c->awoken) {

@@ -48,11 +48,14 @@ private:
 };
 
 // Base of everything that lives in a scene (game objects and components). Owned by the engine;
-// everybody else refers to it through Ref<T>. Their memory comes from the ObjectPool.
+// everybody else refers to it through Ref<T>. Their memory comes from the ObjectPool, and the liveness token
+// is made only when the first reference to the object is.
 class Object {
 public:
-    Object() : life(new Life()) {}
-    virtual ~Object() { life.Get()->alive = false; }
+    Object() = default;
+    virtual ~Object() {
+        if (Life* token = life.Get()) token->alive = false;
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -60,15 +63,25 @@ public:
     // The size is the object's own (the destructor is virtual), the size it was made with.
     static void operator delete(void* block, std::size_t size) noexcept { ObjectPool::Release(block, size); }
 
-    const LifeHandle& LifeToken() const { return life; }
+    const LifeHandle& LifeToken() const {
+        if (!life) {
+            life = LifeHandle(new Life());
+            life.Get()->alive = !dead;
+        }
+        return life;
+    }
     // True until the object is destroyed at the end of the frame in which Destroy was called.
-    bool IsAlive() const { return life.Get()->alive; }
+    bool IsAlive() const { return !dead; }
 
 protected:
-    void MarkDead() { life.Get()->alive = false; }
+    void MarkDead() {
+        dead = true;
+        if (Life* token = life.Get()) token->alive = false;
+    }
 
 private:
-    LifeHandle life;
+    mutable LifeHandle life;
+    bool dead = false;
 };
 
 } // namespace engine

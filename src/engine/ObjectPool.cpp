@@ -66,6 +66,9 @@ void* ObjectPool::Allocate(std::size_t size) {
     if (FreeBlock* freed = sizeClass.freed) {
         ORBEAT_UNPOISON(freed, block);
         sizeClass.freed = freed->next;
+        // The next block of this size was freed long ago, most likely, and is out of the cache: start
+        // fetching it now rather than when it is asked for.
+        if (sizeClass.freed) __builtin_prefetch(sizeClass.freed);
         result = freed;
     } else {
         if (sizeClass.fresh == sizeClass.freshEnd) {

@@ -28,6 +28,14 @@ public:
     char payload[4096] = {};
 };
 
+// As it goes, takes the first reference anybody takes to another object.
+class Witness : public Component {
+public:
+    GameObject* other = nullptr;
+    static inline bool sawOther = false;
+    ~Witness() override { sawOther = static_cast<bool>(Ref<GameObject>(other)); }
+};
+
 class ObjectMemoryTest : public EngineTest {
 protected:
     void SetUp() override { journal.clear(); }
@@ -75,6 +83,18 @@ TEST_F(ObjectMemoryTest, AReferenceToAGoneObjectStaysAbsentWhenItsMemoryIsReused
         EXPECT_EQ(ref->Name(), "new");
         EXPECT_EQ(object->GetComponent<Large>()->payload[0], 1);
     }
+
+    // An object nobody referred to gets its liveness token from the first reference, which knows that the
+    // object has gone even when it is taken while the objects that go with it are freed.
+    GameObject* witness = GameObject::Create("witness");
+    GameObject* unseen = GameObject::Create("unseen");
+    witness->AddComponent<Witness>()->other = unseen;
+    Destroy(witness);
+    Destroy(unseen);
+    EXPECT_TRUE(unseen->IsAlive()) << "present until the end of the frame";
+    Witness::sawOther = true;
+    Frames(1);
+    EXPECT_FALSE(Witness::sawOther);
 }
 
 namespace {
