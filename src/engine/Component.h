@@ -110,10 +110,11 @@ private:
     bool hasNoLateUpdate = false;
     bool fixedStepsPaused = false;
     bool frameStepsPaused = false;
-    uint64_t order = 0; // registration order, the order of every phase
     uint8_t listed = 0; // the phase lists it is in, a bit for each (StepList)
-    ClassSteps* classSteps = nullptr;
+    // What a component's destruction reads (its flags above and its routines) comes first, close together.
     std::vector<std::shared_ptr<RoutineState>> routines;
+    uint64_t order = 0; // registration order, the order of every phase
+    ClassSteps* classSteps = nullptr;
 };
 
 } // namespace engine

@@ -233,17 +233,16 @@ void Engine::RequestDestroy(Component* component) {
 void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loneComponents) {
     // Everything that goes: the roots and all their descendants, parents first.
     ScratchVectors<GameObject*>::Lease doomed(objectScratch);
+    ScratchVectors<Component*>::Lease doomedComponents(componentScratch);
     for (GameObject* root : roots) {
         if (root->doomed) continue; // under another root
-        VisitSubtree(root, walkStack, [&doomed](GameObject* object) {
+        VisitSubtree(root, walkStack, [&doomed, &doomedComponents](GameObject* object) {
             if (object->doomed) return;
             object->doomed = true;
             doomed->push_back(object);
+            for (const auto& c : object->components) doomedComponents->push_back(c.get());
         });
     }
-    ScratchVectors<Component*>::Lease doomedComponents(componentScratch);
-    for (GameObject* object : *doomed)
-        for (const auto& c : object->components) doomedComponents->push_back(c.get());
     for (Component* c : loneComponents)
         if (!c->owner->doomed) doomedComponents->push_back(c);
 

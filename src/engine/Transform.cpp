@@ -72,12 +72,21 @@ void Transform::DetachFromParents(const std::vector<Transform*>& detached) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
-    for (Transform* t = newParent; t; t = t->parent)
-        if (t == this) return; // a transform cannot move under its own descendant
+    // A transform cannot move under itself or its own descendant (a leaf has none).
+    if (newParent == this) return;
+    if (!children.empty())
+        for (Transform* t = newParent; t; t = t->parent)
+            if (t == this) return;
     const bool wasActive = GetGameObject()->ActiveInHierarchy();
-    const Vector3 worldPosition = Position();
-    const Quaternion worldRotation = Rotation();
-    const Vector3 worldScale = LossyScale();
+    // The world placement is worked out only when it is to be kept (every object made under a parent keeps
+    // its local one).
+    Vector3 worldPosition, worldScale;
+    Quaternion worldRotation;
+    if (worldPositionStays) {
+        worldPosition = Position();
+        worldRotation = Rotation();
+        worldScale = LossyScale();
+    }
     DetachFromParent();
     parent = newParent;
     if (parent) {
