@@ -19,17 +19,17 @@ void NoteParams::InitSetNotePosOrRotAction(float initDistance) {
     const bool isCircle = comeType == Coordinate::Circle;
     switch (noteType) {
     case NoteType::FrontFromLeft:
-        if (isCircle) SetNotePosOrRotAction.Add([this](float a) { SetNoteRotationFFL(a); }, this);
-        else SetNotePosOrRotAction.Add([this](float a) { SetNotePositionFFL(a); }, this);
+        if (isCircle) SetNotePosOrRotAction.Add([this](float a) { SetNoteRotationFFL(a); });
+        else SetNotePosOrRotAction.Add([this](float a) { SetNotePositionFFL(a); });
         break;
     case NoteType::FrontFromRight:
-        if (isCircle) SetNotePosOrRotAction.Add([this](float a) { SetNoteRotationFFR(a); }, this);
-        else SetNotePosOrRotAction.Add([this](float a) { SetNotePositionFFR(a); }, this);
+        if (isCircle) SetNotePosOrRotAction.Add([this](float a) { SetNoteRotationFFR(a); });
+        else SetNotePosOrRotAction.Add([this](float a) { SetNotePositionFFR(a); });
         break;
     case NoteType::Left:
     case NoteType::Right:
-        if (isCircle) SetNotePosOrRotAction.Add([this](float a) { SetNoteRotationLOR(a); }, this);
-        else SetNotePosOrRotAction.Add([this](float a) { SetNotePositionLOR(a); }, this);
+        if (isCircle) SetNotePosOrRotAction.Add([this](float a) { SetNoteRotationLOR(a); });
+        else SetNotePosOrRotAction.Add([this](float a) { SetNotePositionLOR(a); });
         break;
     }
     SetNotePosOrRotAction.Invoke(initDistance);

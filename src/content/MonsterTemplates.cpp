@@ -15,6 +15,9 @@
 #include "engine/Transform.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace orbeat {
@@ -136,23 +139,66 @@ void Bounce(Pose& parts, float phase, float height, float sway) {
     parts[1].euler = {0.0f, 0.0f, sway * std::sin(tau * phase)};
 }
 
-engine::GameObject* BuildMonster(const std::string& kind) {
-    const Look look = LookOf(kind);
-    engine::GameObject* root = engine::GameObject::Create("Monster_" + kind);
-    // The monster's own front (+z) is where its face is, and it stands turned half round on its stone,
-    // looking at the player: so the knock-off, which throws a monster backwards, sends it away from the
-    // camera rather than across the stone the character lands on and at the camera.
-    const engine::Quaternion halfTurn = engine::Quaternion::AngleAxis(180.0f, Vector3::Up());
-    root->GetTransform()->SetLocalRotation(halfTurn);
-    root->AddComponent<Monster>();
-    auto* body = root->AddComponent<engine::Rigidbody>();
-    body->SetKinematic(true);
-    body->SetUseGravity(false);
-    const auto material = ModelParts::VertexColorMaterial("Monster_" + kind);
+// What every monster of a kind shares: its look, meshes, material and motions, made with the first of them.
+struct MonsterKind {
+    std::string objectName;
+    Look look;
+    std::shared_ptr<engine::Mesh> headMesh;
+    std::shared_ptr<engine::Mesh> accentMesh;
+    std::shared_ptr<engine::Material> material;
+    std::shared_ptr<const TriggerMotionController::Motions> motions;
+};
 
-    // Every monster of a kind wears the same meshes, built once.
+std::shared_ptr<const TriggerMotionController::Motions> MonsterMotions(const std::string& kind) {
+    auto motions = std::make_shared<TriggerMotionController::Motions>();
+    using State = TriggerMotionController::State;
+    using Timing = TriggerMotionController::Timing;
+    using Ending = TriggerMotionController::Ending;
+    motions->AddState(State{"Idle", 2.0f, Timing::Seconds, Ending::Loop, [](Pose& parts, float phase) {
+        parts[0].scale = {1.0f, 1.0f + 0.03f * std::sin(tau * phase), 1.0f};
+    }});
+    const float beats = MonsterTemplates::DanceBeats(kind);
+    if (kind == "Freeze") {
+        motions->AddState(State{"Dance", beats, Timing::Beats, Ending::Loop, [](Pose& parts, float phase) {
+            Bounce(parts, phase, 0.04f, 4.0f);
+            parts[0].euler = {0.0f, 7.0f * std::sin(tau * 4.0f * phase), 0.0f};
+        }});
+    } else if (kind == "Question") {
+        motions->AddState(State{"Dance", beats, Timing::Beats, Ending::Loop, [](Pose& parts, float phase) {
+            Bounce(parts, phase, 0.12f, 6.0f);
+            parts[0].euler = {0.0f, 0.0f, 14.0f * std::sin(tau * phase)};
+        }});
+    } else {
+        const float height = kind == "Sixteenth" ? 0.06f : 0.14f;
+        motions->AddState(State{"Dance", beats, Timing::Beats, Ending::Loop, [height](Pose& parts, float phase) {
+            Bounce(parts, phase, height, 14.0f);
+        }});
+    }
+    motions->AddState(State{"Die", 0.3f, Timing::Seconds, Ending::Hold, [](Pose& parts, float phase) {
+        // A dizzy spin, tipping back (away from its face) as the throw carries it away, and gone in a puff
+        // before the throw can carry it across the hearts and their count beside the character.
+        const float size = 1.0f - phase * phase;
+        parts[0].euler = {35.0f * phase, 540.0f * phase, 0.0f};
+        parts[0].scale = {size * (1.0f + 0.15f * phase), size * (1.0f - 0.2f * phase), size * (1.0f + 0.15f * phase)};
+        parts[1].euler = {0.0f, 0.0f, 60.0f * phase};
+    }});
+    motions->AddState(State{"DanceJustEnd", 1.0f, Timing::Beats, Ending::ReturnToLoop, [](Pose& parts, float phase) {
+        parts[0].offset = {0.0f, 0.35f * std::sin(engine::Mathf::PI * phase), 0.0f};
+        parts[0].euler = {0.0f, 360.0f * phase, 0.0f};
+    }});
+    motions->MapTrigger(StaticVariables::danceTrigger, "Dance");
+    motions->MapTrigger(StaticVariables::dieTrigger, "Die");
+    motions->MapTrigger(StaticVariables::danceJustEndTrigger, "DanceJustEnd");
+    return motions;
+}
+
+MonsterKind MakeKind(const std::string& kind) {
+    MonsterKind made;
+    made.objectName = "Monster_" + kind;
+    made.look = LookOf(kind);
+    const Look& look = made.look;
     const std::string key = "Monster/" + kind;
-    const auto headMesh = MeshCache::Get(key + "/Head", [&look, &kind] {
+    made.headMesh = MeshCache::Get(key + "/Head", [&look, &kind] {
         MeshBuilder head;
         if (kind == "Triplet") {
             for (int i = -1; i <= 1; ++i) NoteHead(head, {0.2f * i, look.radius, 0.0f}, look.radius, look.body);
@@ -162,7 +208,7 @@ engine::GameObject* BuildMonster(const std::string& kind) {
         if (kind == "EighthDot") head.SetColor(Darker(look.body, 0.7f)).SetPlacement(ModelParts::At({0.42f, 0.14f, 0.0f})).AddSphere(0.07f, 12, 8);
         return head.Build("MonsterHead");
     });
-    const auto accentMesh = MeshCache::Get(key + "/Accent", [&look, &kind] {
+    made.accentMesh = MeshCache::Get(key + "/Accent", [&look, &kind] {
         if (kind == "Triplet") {
             MeshBuilder beam(engine::Shading::Flat);
             beam.SetColor(Darker(look.body, 0.55f));
@@ -175,55 +221,36 @@ engine::GameObject* BuildMonster(const std::string& kind) {
         if (kind == "Freeze") return Crystals();
         return StemAndFlags(look);
     });
-    engine::GameObject* model = ModelParts::Node("Model", root, Vector3::Zero(), headMesh, material);
+    made.material = ModelParts::VertexColorMaterial(made.objectName);
+    made.motions = MonsterMotions(kind);
+    return made;
+}
+
+engine::GameObject* BuildMonster(const std::string& kind, const MonsterKind& made) {
+    const Look& look = made.look;
+    engine::GameObject* root = engine::GameObject::Create(made.objectName);
+    // The monster's own front (+z) is where its face is, and it stands turned half round on its stone,
+    // looking at the player: so the knock-off, which throws a monster backwards, sends it away from the
+    // camera rather than across the stone the character lands on and at the camera.
+    const engine::Quaternion halfTurn = engine::Quaternion::AngleAxis(180.0f, Vector3::Up());
+    root->GetTransform()->SetLocalRotation(halfTurn);
+    root->AddComponent<Monster>();
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+
+    engine::GameObject* model = ModelParts::Node("Model", root, Vector3::Zero(), made.headMesh, made.material);
     model->GetTransform()->SetLocalRotation(halfTurn);
     Vector3 accentAt{look.radius * 1.0f, look.radius * 1.1f, 0.0f};
     if (kind == "Triplet") accentAt = {0.0f, look.radius * 1.3f, 0.0f};
     else if (kind == "Question") accentAt = {0.0f, look.radius * 1.7f, 0.0f};
     else if (kind == "Freeze") accentAt = {0.0f, look.radius * 1.6f, 0.0f};
-    engine::GameObject* accent = ModelParts::Node("Accent", model, accentAt, accentMesh, material);
+    engine::GameObject* accent = ModelParts::Node("Accent", model, accentAt, made.accentMesh, made.material);
 
     auto controller = std::make_unique<TriggerMotionController>();
     controller->AddPart(model->GetTransform());
     controller->AddPart(accent->GetTransform());
-    using State = TriggerMotionController::State;
-    using Timing = TriggerMotionController::Timing;
-    using Ending = TriggerMotionController::Ending;
-    controller->AddState(State{"Idle", 2.0f, Timing::Seconds, Ending::Loop, [](Pose& parts, float phase) {
-        parts[0].scale = {1.0f, 1.0f + 0.03f * std::sin(tau * phase), 1.0f};
-    }});
-    const float beats = MonsterTemplates::DanceBeats(kind);
-    if (kind == "Freeze") {
-        controller->AddState(State{"Dance", beats, Timing::Beats, Ending::Loop, [](Pose& parts, float phase) {
-            Bounce(parts, phase, 0.04f, 4.0f);
-            parts[0].euler = {0.0f, 7.0f * std::sin(tau * 4.0f * phase), 0.0f};
-        }});
-    } else if (kind == "Question") {
-        controller->AddState(State{"Dance", beats, Timing::Beats, Ending::Loop, [](Pose& parts, float phase) {
-            Bounce(parts, phase, 0.12f, 6.0f);
-            parts[0].euler = {0.0f, 0.0f, 14.0f * std::sin(tau * phase)};
-        }});
-    } else {
-        const float height = kind == "Sixteenth" ? 0.06f : 0.14f;
-        controller->AddState(State{"Dance", beats, Timing::Beats, Ending::Loop, [height](Pose& parts, float phase) {
-            Bounce(parts, phase, height, 14.0f);
-        }});
-    }
-    controller->AddState(State{"Die", 0.3f, Timing::Seconds, Ending::Hold, [](Pose& parts, float phase) {
-        // A dizzy spin, tipping back (away from its face) as the throw carries it away, and gone in a puff
-        // before the throw can carry it across the hearts and their count beside the character.
-        const float size = 1.0f - phase * phase;
-        parts[0].euler = {35.0f * phase, 540.0f * phase, 0.0f};
-        parts[0].scale = {size * (1.0f + 0.15f * phase), size * (1.0f - 0.2f * phase), size * (1.0f + 0.15f * phase)};
-        parts[1].euler = {0.0f, 0.0f, 60.0f * phase};
-    }});
-    controller->AddState(State{"DanceJustEnd", 1.0f, Timing::Beats, Ending::ReturnToLoop, [](Pose& parts, float phase) {
-        parts[0].offset = {0.0f, 0.35f * std::sin(engine::Mathf::PI * phase), 0.0f};
-        parts[0].euler = {0.0f, 360.0f * phase, 0.0f};
-    }});
-    controller->MapTrigger(StaticVariables::danceTrigger, "Dance");
-    controller->MapTrigger(StaticVariables::dieTrigger, "Die");
-    controller->MapTrigger(StaticVariables::danceJustEndTrigger, "DanceJustEnd");
+    controller->ShareMotions(made.motions);
     root->AddComponent<engine::Animator>()->SetController(std::move(controller));
     return root;
 }
@@ -242,7 +269,12 @@ float MonsterTemplates::DanceBeats(const std::string& kind) {
 void MonsterTemplates::Register() {
     for (const char* kind : kinds) {
         const std::string name = kind;
-        engine::Resources::RegisterTemplate(PathTemplates::MonsterPath(name), [name] { return BuildMonster(name); });
+        // The kind's shared parts are made with its first monster.
+        auto made = std::make_shared<std::optional<MonsterKind>>();
+        engine::Resources::RegisterTemplate(PathTemplates::MonsterPath(name), [name, made] {
+            if (!*made) *made = MakeKind(name);
+            return BuildMonster(name, **made);
+        });
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,28 @@ public:
         PoseFunction pose;
     };
 
+    // The states and the triggers that enter them, which every model of a kind can share.
+    struct Motions {
+        std::vector<State> states;
+        std::map<std::string, int> triggers;
+
+        void AddState(State state) { states.push_back(std::move(state)); }
+        // Trigger name enters the state named state.
+        void MapTrigger(const std::string& trigger, const std::string& state);
+    };
+
     // Adds a part whose current local placement is its rest placement; returns its index in the poses.
     int AddPart(engine::Transform* part);
     // Adds a state; the first looping state added is the one the model starts in.
     void AddState(State state);
     // Trigger name enters the state named state.
     void MapTrigger(const std::string& trigger, const std::string& state);
+    // Takes motions made once for every model of a kind, in place of its own states and triggers; the
+    // model starts in their first looping state, as if they had been added one by one.
+    void ShareMotions(std::shared_ptr<const Motions> shared);
 
     // True when the trigger enters a state.
-    bool Answers(const std::string& trigger) const { return triggers.count(trigger) > 0; }
+    bool Answers(const std::string& trigger) const { return motions->triggers.count(trigger) > 0; }
     const std::string& CurrentState() const;
     // Phase of the current state in [0, 1] (a held final state stays at 1).
     float Phase() const { return phase; }
@@ -74,11 +88,16 @@ private:
 
     void Enter(int state);
     void Apply();
+    // The motions to add to: its own, copied first when they are shared.
+    Motions& OwnMotions();
+    const State& StateAt(int index) const { return motions->states[static_cast<size_t>(index)]; }
 
     std::vector<Part> parts;
     std::vector<PartPose> applied;
-    std::vector<State> states;
-    std::map<std::string, int> triggers;
+    static const std::shared_ptr<const Motions>& NoMotions();
+
+    std::shared_ptr<const Motions> motions = NoMotions();
+    std::shared_ptr<Motions> ownMotions; // motions, while they are its own
     int current = -1;
     int lastLoop = -1;
     float phase = 0.0f;

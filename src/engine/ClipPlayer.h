@@ -2,6 +2,7 @@
 
 #include "engine/AnimationClip.h"
 #include "engine/Component.h"
+#include "engine/PoolAllocator.h"
 
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ protected:
     void Update() override;
 
 private:
-    std::vector<AnimationClip> clips;
+    std::vector<AnimationClip, PoolAllocator<AnimationClip>> clips;
     std::string defaultClip;
     bool playAutomatically = false;
     int playing = -1;

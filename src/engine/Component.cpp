@@ -63,16 +63,39 @@ size_t Component::RunningRoutineCount() const {
         std::count_if(routines.begin(), routines.end(), [](const auto& s) { return !s->IsDone(); }));
 }
 
+// A component that pauses a step leaves that step's list at once (a walk under way passes it by, as it would
+// pass a paused one), so that the walks never visit the many that were paused as they were made.
 void Component::SetTakesFixedSteps(bool value) {
     if (fixedStepsPaused == !value) return;
     fixedStepsPaused = !value;
-    if (value && Engine::Exists()) Engine::Current().Enlist(this);
+    if (!Engine::Exists()) return;
+    if (value) Engine::Current().Enlist(this);
+    else Engine::Current().fixedSteppers.Remove(this);
 }
 
 void Component::SetTakesFrameSteps(bool value) {
     if (frameStepsPaused == !value) return;
     frameStepsPaused = !value;
-    if (value && Engine::Exists()) Engine::Current().Enlist(this);
+    if (!Engine::Exists()) return;
+    if (value) Engine::Current().Enlist(this);
+    else Engine::Current().steppers.Remove(this);
+}
+
+void Component::NoteMissingStep(bool ClassSteps::*step) {
+    bool Component::*own = &Component::hasNoStart;
+    if (step == &ClassSteps::noFixedUpdate) own = &Component::hasNoFixedUpdate;
+    else if (step == &ClassSteps::noUpdate) own = &Component::hasNoUpdate;
+    else if (step == &ClassSteps::noLateUpdate) own = &Component::hasNoLateUpdate;
+    this->*own = true;
+    if (classSteps) classSteps->*step = true;
+}
+
+void Component::AdoptClassSteps(ClassSteps& steps) {
+    classSteps = &steps;
+    hasNoStart = steps.noStart;
+    hasNoFixedUpdate = steps.noFixedUpdate;
+    hasNoUpdate = steps.noUpdate;
+    hasNoLateUpdate = steps.noLateUpdate;
 }
 
 void Component::ResumeRoutines() {

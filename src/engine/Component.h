@@ -58,12 +58,13 @@ protected:
 
     virtual void Awake() {}
     virtual void OnEnable() {}
-    virtual void Start() {}
     // The base class's steps do nothing. The first time one runs, the component notes that its class has no
-    // such step, and the engine stops calling it (a class that has the step never reaches these).
-    virtual void FixedUpdate() { hasNoFixedUpdate = true; }
-    virtual void Update() { hasNoUpdate = true; }
-    virtual void LateUpdate() { hasNoLateUpdate = true; }
+    // such step, and the engine stops calling it (a class that has the step never reaches these); the
+    // components of that class made after it never join that step's list.
+    virtual void Start() { NoteMissingStep(&ClassSteps::noStart); }
+    virtual void FixedUpdate() { NoteMissingStep(&ClassSteps::noFixedUpdate); }
+    virtual void Update() { NoteMissingStep(&ClassSteps::noUpdate); }
+    virtual void LateUpdate() { NoteMissingStep(&ClassSteps::noLateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -71,6 +72,25 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class StepList;
+
+    // The steps a class of component was found not to have, learned from its first components: one record
+    // per class (GameObject::AddComponent keeps it), shared by all its components.
+    struct ClassSteps {
+        bool noStart = false;
+        bool noFixedUpdate = false;
+        bool noUpdate = false;
+        bool noLateUpdate = false;
+    };
+    template <class T>
+    static ClassSteps& StepsOfClass() {
+        static ClassSteps steps;
+        return steps;
+    }
+    void NoteMissingStep(bool ClassSteps::*step);
+    // Takes on what is known of its class's steps (before it joins any list).
+    void AdoptClassSteps(ClassSteps& steps);
+    // It has no step of any kind (Start, fixed, frame or late): no phase list ever needs it.
+    bool TakesNoSteps() const { return hasNoStart && hasNoFixedUpdate && hasNoUpdate && hasNoLateUpdate; }
 
     // Active, enabled, and neither it nor its object is waiting to be destroyed.
     bool IsSteppable() const;
@@ -84,14 +104,17 @@ private:
     bool started = false;
     bool destroyRequested = false;
     bool pendingBuild = false; // attached during a build batch, creation step not yet due
+    bool hasNoStart = false;
     bool hasNoFixedUpdate = false;
     bool hasNoUpdate = false;
     bool hasNoLateUpdate = false;
     bool fixedStepsPaused = false;
     bool frameStepsPaused = false;
-    uint64_t order = 0; // registration order, the order of every phase
     uint8_t listed = 0; // the phase lists it is in, a bit for each (StepList)
+    // What a component's destruction reads (its flags above and its routines) comes first, close together.
     std::vector<std::shared_ptr<RoutineState>> routines;
+    uint64_t order = 0; // registration order, the order of every phase
+    ClassSteps* classSteps = nullptr;
 };
 
 } // namespace engine

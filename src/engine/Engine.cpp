@@ -125,7 +125,7 @@ std::array<StepList*, 5> Engine::PhaseLists() {
 }
 
 void Engine::Enlist(Component* c) {
-    if (!c->IsSteppable()) return;
+    if (c->TakesNoSteps() || !c->IsSteppable()) return;
     if (!c->started) unstarted.Add(c);
     if (!c->hasNoFixedUpdate && !c->fixedStepsPaused) fixedSteppers.Add(c);
     if (!c->hasNoUpdate && !c->frameStepsPaused) steppers.Add(c);
@@ -187,12 +187,15 @@ void Engine::RegisterObject(std::unique_ptr<GameObject> object) { objects.push_b
 
 void Engine::RegisterComponent(Component* component) {
     component->order = StepList::NextOrder();
-    // One attached to an inactive object joins at its activation.
-    Enlist(component);
     if (buildDepth > 0) {
+        // It joins the lists when its build closes, at its place by order, if it is active then (a template's
+        // parts are often made active and end under an inactive node).
         component->pendingBuild = true;
         pendingBuild.push_back(component);
+        return;
     }
+    // One attached to an inactive object joins at its activation.
+    Enlist(component);
 }
 
 namespace {
@@ -229,34 +232,34 @@ void Engine::RequestDestroy(Component* component) {
 
 void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loneComponents) {
     // Everything that goes: the roots and all their descendants, parents first.
-    std::vector<GameObject*> doomed;
+    ScratchVectors<GameObject*>::Lease doomed(objectScratch);
+    ScratchVectors<Component*>::Lease doomedComponents(componentScratch);
     for (GameObject* root : roots) {
         if (root->doomed) continue; // under another root
-        VisitSubtree(root, walkStack, [&doomed](GameObject* object) {
+        VisitSubtree(root, walkStack, [&doomed, &doomedComponents](GameObject* object) {
             if (object->doomed) return;
             object->doomed = true;
-            doomed.push_back(object);
+            doomed->push_back(object);
+            for (const auto& c : object->components) doomedComponents->push_back(c.get());
         });
     }
-    std::vector<Component*> doomedComponents;
-    for (GameObject* object : doomed)
-        for (const auto& c : object->components) doomedComponents.push_back(c.get());
     for (Component* c : loneComponents)
-        if (!c->owner->doomed) doomedComponents.push_back(c);
+        if (!c->owner->doomed) doomedComponents->push_back(c);
 
-    for (Component* c : doomedComponents) {
+    for (Component* c : *doomedComponents) {
         c->destroyRequested = true;
+        // No walk runs now, and a component that goes never joins a list again.
+        if (c->listed)
+            for (auto* list : PhaseLists()) list->Remove(c);
         c->StopAllRoutines();
         if (c->enableNotified) {
             c->enableNotified = false;
             c->OnDisable();
         }
     }
-    for (Component* c : doomedComponents)
+    for (Component* c : *doomedComponents)
         if (c->awoken) c->OnDestroy();
 
-    for (Component* c : doomedComponents)
-        for (auto* list : PhaseLists()) list->Remove(c);
     std::erase_if(pendingBuild, [](const Component* c) { return c->destroyRequested; });
     // Lone components leave their objects; whole objects leave the scene.
     for (Component* c : loneComponents) {
@@ -264,12 +267,13 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
         auto& list = c->owner->components;
         std::erase_if(list, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
-    for (GameObject* object : doomed) {
+    for (GameObject* object : *doomed) {
         object->MarkDead();
         if (Input::SelectedElement() == object) Input::SetSelectedElement(nullptr);
     }
     // Many roots under one parent (a path's note actors) leave its children in one pass.
     std::vector<Transform*> rootTransforms;
+    rootTransforms.reserve(roots.size());
     for (GameObject* root : roots)
         if (root->transform) rootTransforms.push_back(root->transform);
     Transform::DetachFromParents(rootTransforms);
@@ -284,9 +288,9 @@ void Engine::CloseBuildBatch() {
     if (--buildDepth > 0) return;
     // Creation steps may open new batches and add components; run until none is pending.
     while (!pendingBuild.empty()) {
-        std::vector<Component*> batch = std::move(pendingBuild);
-        pendingBuild.clear();
-        RunCreationSteps(batch);
+        ScratchVectors<Component*>::Lease batch(componentScratch);
+        batch->swap(pendingBuild);
+        RunCreationSteps(*batch);
     }
 }
 
@@ -304,7 +308,11 @@ void Engine::CompleteBuild(GameObject* root) {
 }
 
 void Engine::RunCreationSteps(const std::vector<Component*>& built) {
-    for (Component* c : built) c->pendingBuild = false;
+    Engine& engine = Current();
+    for (Component* c : built) {
+        c->pendingBuild = false;
+        engine.Enlist(c);
+    }
     for (Component* c : built) {
         if (c->destroyRequested || !c->owner->ActiveInHierarchy()) continue;
         if (!c->awoken) {

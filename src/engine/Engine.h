@@ -3,6 +3,7 @@
 #include "engine/Backend.h"
 #include "engine/FramePhase.h"
 #include "engine/GameObject.h"
+#include "engine/ScratchVectors.h"
 #include "engine/StepList.h"
 
 #include <cstdint>
@@ -101,6 +102,8 @@ private:
     // Destroys the given objects and their descendants now: disable and destruction steps, then removal.
     void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loneComponents);
     std::vector<GameObject*> walkStack; // scratch of the walks over a subtree that goes
+    ScratchVectors<GameObject*> objectScratch;   // the activation walks' and destruction's lists
+    ScratchVectors<Component*> componentScratch; // build batches that close, components that go
     void ReplaceScene(const std::string& name);
     void CloseBuildBatch();
     // Creation steps (first time) and enable steps of components whose build batch has closed.
@@ -114,7 +117,9 @@ private:
     // The components each phase walks, in registration order: every steppable component that has not
     // started, or that has a fixed, frame or late step (and takes it now), and every component
     // with routines. A component joins when it is registered or becomes steppable (activation, enabling)
-    // and leaves when a walk finds it not steppable, started or without the step, or when it goes.
+    // and leaves when a walk finds it not steppable, started or without the step, or when it goes; one
+    // whose class is known to lack a step never joins that step's list (none at all for a class without
+    // steps).
     StepList unstarted{1};
     StepList fixedSteppers{2};
     StepList steppers{4};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PoolAllocator.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +24,7 @@ public:
 
     // Registers callback; the token (and owner, when given) can remove it later.
     Token Add(Callback callback, const void* owner = nullptr) {
-        auto entry = std::make_shared<Entry>(Entry{nextToken++, owner, std::move(callback)});
+        auto entry = std::allocate_shared<Entry>(PoolAllocator<Entry>(), Entry{nextToken++, owner, std::move(callback)});
         entries.push_back(entry);
         if (owner) byOwner[owner].push_back(entry);
         return entry->token;
@@ -92,8 +94,11 @@ private:
     }
 
     // Mutable for the sweep at the end of an invocation, which changes nothing that can be seen.
-    mutable std::vector<std::shared_ptr<Entry>> entries;
-    mutable std::unordered_map<const void*, std::vector<std::shared_ptr<Entry>>> byOwner;
+    using EntryList = std::vector<std::shared_ptr<Entry>, PoolAllocator<std::shared_ptr<Entry>>>;
+    mutable EntryList entries;
+    mutable std::unordered_map<const void*, EntryList, std::hash<const void*>, std::equal_to<>,
+                               PoolAllocator<std::pair<const void* const, EntryList>>>
+        byOwner;
     mutable size_t removedCount = 0;
     Token nextToken = 1;
     mutable uint64_t invocations = 0;

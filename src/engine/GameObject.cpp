@@ -15,10 +15,13 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     Engine& engine = Engine::Current();
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     GameObject* raw = object.get();
+    // Room for the transform and the few components most objects carry.
+    raw->components.reserve(4);
     engine.RegisterObject(std::move(object));
     // The transform comes first; it has no steps of its own.
     auto transform = std::unique_ptr<Transform>(new Transform());
     raw->transform = transform.get();
+    transform->AdoptClassSteps(Component::StepsOfClass<Transform>());
     raw->Attach(std::move(transform));
     if (parent) raw->transform->SetParent(parent->transform, false);
     return raw;
@@ -36,13 +39,14 @@ void GameObject::RefreshActivity() {
         activeInHierarchy = activeSelf && (!parent || parent->activeInHierarchy);
         return;
     }
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-        GameObject* object = stack.back();
-        stack.pop_back();
+    ScratchVectors<GameObject*>::Lease stack(Engine::Current().objectScratch);
+    stack->push_back(this);
+    while (!stack->empty()) {
+        GameObject* object = stack->back();
+        stack->pop_back();
         const GameObject* parent = object->Parent();
         object->activeInHierarchy = object->activeSelf && (!parent || parent->activeInHierarchy);
-        for (Transform* child : object->transform->Children()) stack.push_back(child->GetGameObject());
+        for (Transform* child : object->transform->Children()) stack->push_back(child->GetGameObject());
     }
 }
 
@@ -56,38 +60,47 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
-    // Only the subtrees whose own flags are on change state with this object.
-    std::vector<GameObject*> affected;
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-        GameObject* object = stack.back();
-        stack.pop_back();
-        if (object != this && !object->activeSelf) continue;
-        affected.push_back(object);
-        const auto& children = object->transform->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
-    }
     Engine& engine = Engine::Current();
-    for (GameObject* object : affected) {
-        for (size_t i = 0; i < object->components.size(); ++i) {
-            Component* c = object->components[i].get();
-            if (nowActive) engine.Enlist(c);
-            if (c->destroyRequested || c->pendingBuild) continue;
-            if (nowActive) {
-                if (!c->awoken) {
-                    c->awoken = true;
-                    c->Awake();
-                }
-                if (c->enabled && !c->enableNotified && object->ActiveInHierarchy()) {
-                    c->enableNotified = true;
-                    c->OnEnable();
-                }
-            } else {
-                c->StopAllRoutines();
-                if (c->enableNotified) {
-                    c->enableNotified = false;
-                    c->OnDisable();
-                }
+    if (transform->Children().empty()) {
+        ActivateComponents(engine, nowActive);
+        return;
+    }
+    // Only the subtrees whose own flags are on change state with this object.
+    ScratchVectors<GameObject*>::Lease affected(engine.objectScratch);
+    {
+        ScratchVectors<GameObject*>::Lease stack(engine.objectScratch);
+        stack->push_back(this);
+        while (!stack->empty()) {
+            GameObject* object = stack->back();
+            stack->pop_back();
+            if (object != this && !object->activeSelf) continue;
+            affected->push_back(object);
+            const auto& children = object->transform->Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack->push_back((*it)->GetGameObject());
+        }
+    }
+    for (GameObject* object : *affected) object->ActivateComponents(engine, nowActive);
+}
+
+void GameObject::ActivateComponents(Engine& engine, bool nowActive) {
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (nowActive) engine.Enlist(c);
+        if (c->destroyRequested || c->pendingBuild) continue;
+        if (nowActive) {
+            if (!c->awoken) {
+                c->awoken = true;
+                c->Awake();
+            }
+            if (c->enabled && !c->enableNotified && ActiveInHierarchy()) {
+                c->enableNotified = true;
+                c->OnEnable();
+            }
+        } else {
+            c->StopAllRoutines();
+            if (c->enableNotified) {
+                c->enableNotified = false;
+                c->OnDisable();
             }
         }
     }

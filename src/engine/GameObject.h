@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/PoolAllocator.h"
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace engine {
 
+class Engine;
 class Transform;
 
 // A node of the scene: a name, an active flag, a transform and components. Owned by the engine; created
@@ -36,6 +38,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->AdoptClassSteps(Component::StepsOfClass<T>());
         Attach(std::move(component));
         return raw;
     }
@@ -65,7 +68,8 @@ public:
             if (T* t = object->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& Components() const { return components; }
 
     GameObject* Parent() const;
     // This object and its descendants in depth-first order; inactive subtrees only with includeInactive.
@@ -85,6 +89,8 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool nowActive);
+    // The activation or deactivation steps of this object's own components.
+    void ActivateComponents(Engine& engine, bool nowActive);
     // Recomputes ActiveInHierarchy for this object and its descendants.
     void RefreshActivity();
 
@@ -95,7 +101,7 @@ private:
     bool destroyRequested = false;
     bool doomed = false; // going in the engine's destruction pass under way
     Transform* transform = nullptr;
-    std::vector<std::unique_ptr<Component>> components;
+    ComponentList components;
 };
 
 // Destroys object and its descendants at the end of the frame (destruction steps run then). Absent

@@ -2,7 +2,7 @@
 
 #include "engine/Object.h"
 
-#include <memory>
+#include <cstddef>
 #include <stdexcept>
 #include <type_traits>
 
@@ -21,23 +21,21 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : ptr(target), life(target ? LifeOf(target) : nullptr) {}
+    Ref(T* target) : ptr(target), life(target ? LifeOf(target) : LifeHandle()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr(other.Get()), life(ptr ? LifeOf(ptr) : nullptr) {}
+    Ref(const Ref<U>& other) : ptr(other.Get()), life(ptr ? LifeOf(ptr) : LifeHandle()) {}
 
     // The target, or nullptr when absent.
-    T* Get() const { return (life && life->alive) ? ptr : nullptr; }
+    T* Get() const { return (life && life.Get()->alive) ? ptr : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Require(); }
     T& operator*() const { return *Require(); }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
-    void Reset() { ptr = nullptr; life.reset(); }
+    void Reset() { ptr = nullptr; life.Reset(); }
 
 private:
-    static std::shared_ptr<const Life> LifeOf(const T* target) {
-        return static_cast<const Object*>(target)->LifeToken();
-    }
+    static LifeHandle LifeOf(const T* target) { return static_cast<const Object*>(target)->LifeToken(); }
     T* Require() const {
         T* target = Get();
         if (!target) throw MissingReference();
@@ -45,7 +43,7 @@ private:
     }
 
     T* ptr = nullptr;
-    std::shared_ptr<const Life> life;
+    LifeHandle life;
 };
 
 } // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace engine {
 
@@ -51,31 +50,50 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::DetachFromParents(const std::vector<Transform*>& detached) {
-    std::unordered_set<const Transform*> leaving;
+    // The leaving ones are marked, and each parent's children are swept once.
     std::vector<Transform*> parents;
     for (Transform* t : detached) {
-        if (!t->parent || !leaving.insert(t).second) continue;
-        parents.push_back(t->parent);
+        if (!t->parent || t->leaving) continue;
+        t->leaving = true;
+        if (!t->parent->sweeping) {
+            t->parent->sweeping = true;
+            parents.push_back(t->parent);
+        }
     }
-    std::unordered_set<const Transform*> swept;
     for (Transform* parent : parents) {
-        if (!swept.insert(parent).second) continue;
-        std::erase_if(parent->children, [&leaving](const Transform* child) { return leaving.count(child) > 0; });
+        std::erase_if(parent->children, [](const Transform* child) { return child->leaving; });
+        parent->sweeping = false;
     }
-    for (Transform* t : detached) t->parent = nullptr;
+    for (Transform* t : detached) {
+        t->parent = nullptr;
+        t->leaving = false;
+    }
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
-    for (Transform* t = newParent; t; t = t->parent)
-        if (t == this) return; // a transform cannot move under its own descendant
+    // A transform cannot move under itself or its own descendant (a leaf has none).
+    if (newParent == this) return;
+    if (!children.empty())
+        for (Transform* t = newParent; t; t = t->parent)
+            if (t == this) return;
     const bool wasActive = GetGameObject()->ActiveInHierarchy();
-    const Vector3 worldPosition = Position();
-    const Quaternion worldRotation = Rotation();
-    const Vector3 worldScale = LossyScale();
+    // The world placement is worked out only when it is to be kept (every object made under a parent keeps
+    // its local one).
+    Vector3 worldPosition, worldScale;
+    Quaternion worldRotation;
+    if (worldPositionStays) {
+        worldPosition = Position();
+        worldRotation = Rotation();
+        worldScale = LossyScale();
+    }
     DetachFromParent();
     parent = newParent;
-    if (parent) parent->children.push_back(this);
+    if (parent) {
+        // Room for the few children most nodes have.
+        if (parent->children.capacity() == 0) parent->children.reserve(4);
+        parent->children.push_back(this);
+    }
     GetGameObject()->RefreshActivity();
     if (worldPositionStays) {
         SetPosition(worldPosition);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/PoolAllocator.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 
@@ -14,6 +15,13 @@ enum class Space { Self, World };
 // placement derived from them. Every game object has exactly one, created with it.
 class Transform : public Component {
 public:
+    // A node's children in their order. The list's memory comes from the pool, as most nodes have a few
+    // children and a path makes them by the hundred thousand; it copies into an ordinary list.
+    class ChildList : public std::vector<Transform*, PoolAllocator<Transform*>> {
+    public:
+        operator std::vector<Transform*>() const { return {begin(), end()}; }
+    };
+
     Vector3 LocalPosition() const { return localPosition; }
     void SetLocalPosition(Vector3 value) { localPosition = value; }
     Quaternion LocalRotation() const { return localRotation; }
@@ -42,7 +50,7 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return children; }
+    const ChildList& Children() const { return children; }
     // Moves this transform to position index among its siblings.
     void SetSiblingIndex(int index);
     int SiblingIndex() const;
@@ -77,7 +85,9 @@ private:
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();
     Transform* parent = nullptr;
-    std::vector<Transform*> children;
+    ChildList children;
+    bool leaving = false;  // marks of DetachFromParents
+    bool sweeping = false;
 };
 
 } // namespace engine
