@@ -1,12 +1,12 @@
+#include "support/TableRefusals.h"
+
 #include "content/CharacterTemplates.h"
 
-#include "engine/ResourceError.h"
 #include "engine/Resources.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,14 +25,7 @@ protected:
 
     // The message of the error that registering the characters with `text` at path gives ("" when none).
     static std::string RegisterError(const std::string& path, const std::string& text) {
-        engine::Resources::AddBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-        try {
-            CharacterTemplates::Register();
-        } catch (const engine::ResourceError& error) {
-            EXPECT_EQ(error.Path(), path);
-            return error.what();
-        }
-        return "";
+        return support::RegisterErrorWith(path, text, [] { CharacterTemplates::Register(); });
     }
 };
 
@@ -61,13 +54,8 @@ TEST_F(CharacterLooksTest, TheCommittedLooksRegisterEveryCharacter) {
 
 // Each broken entry is refused with the resource path, the character and what is wrong with it.
 TEST_F(CharacterLooksTest, BrokenEntriesNameThePathAndTheEntry) {
-    struct Case {
-        const char* what;
-        std::function<void(Json&)> breakIt;
-        std::string message;
-    };
     const std::string at = "resource \"Content/CharacterLooks\": ";
-    const std::vector<Case> cases{
+    const std::vector<support::BrokenEntry> cases{
         {"no looks", [](Json& j) { j.erase("looks"); }, at + "looks: is missing"},
         {"a character missing", [](Json& j) { j["looks"].erase("DandyBoy"); }, at + "looks: DandyBoy: is missing"},
         {"a character the game does not have", [](Json& j) { j["looks"]["RedBoy"] = j["looks"]["DandyBoy"]; },
@@ -86,25 +74,15 @@ TEST_F(CharacterLooksTest, BrokenEntriesNameThePathAndTheEntry) {
         {"a member of no look", [](Json& j) { j["looks"]["BrownGirl"]["hat"] = true; },
          at + "looks: BrownGirl: hat: is not a member of this entry"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json broken = looks;
-        c.breakIt(broken);
-        EXPECT_EQ(RegisterError(broken.dump()), c.message);
-    }
+    support::ExpectRefusals(looks, cases, RegisterError);
 }
 
 TEST_F(CharacterMotionsTest, TheCommittedMotionsRegister) { EXPECT_EQ(RegisterError(motions.dump()), ""); }
 
 // Each broken motion is refused with the resource path, which motion and channel, and what is wrong with it.
 TEST_F(CharacterMotionsTest, BrokenEntriesNameThePathAndTheEntry) {
-    struct Case {
-        const char* what;
-        std::function<void(Json&)> breakIt;
-        std::string message;
-    };
     const std::string at = "resource \"Content/CharacterMotions\": ";
-    const std::vector<Case> cases{
+    const std::vector<support::BrokenEntry> cases{
         {"no motions", [](Json& j) { j["motions"] = Json::array(); }, at + "motions: must be a list of at least one entry"},
         {"a motion that is a text", [](Json& j) { j["motions"][2] = "Dance"; }, at + "motions[2]: must be an object"},
         {"a motion without a name", [](Json& j) { j["motions"][0].erase("name"); }, at + "motions[0]: name: is missing"},
@@ -133,12 +111,7 @@ TEST_F(CharacterMotionsTest, BrokenEntriesNameThePathAndTheEntry) {
         {"a second number to start from", [](Json& j) { j["motions"][0]["moves"]["armL.euler.z"] = {-4.0, -2.0}; },
          at + "motions[0]: moves: armL.euler.z: each term must be [amplitude, wave] or [amplitude, wave, wave] with waves of the list"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json broken = motions;
-        c.breakIt(broken);
-        EXPECT_EQ(RegisterError(broken.dump()), c.message);
-    }
+    support::ExpectRefusals(motions, cases, RegisterError);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "content/BackgroundTemplates.h"
+#include "support/TableRefusals.h"
 #include "support/TempFolder.h"
 
 #include "engine/ResourceError.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,14 +28,7 @@ protected:
 
     // The message of the error that registering the backgrounds over `text` gives ("" when none).
     static std::string RegisterError(const std::string& text) {
-        engine::Resources::AddBytes(moodsPath, std::vector<uint8_t>(text.begin(), text.end()));
-        try {
-            BackgroundTemplates::Register();
-        } catch (const engine::ResourceError& error) {
-            EXPECT_EQ(error.Path(), moodsPath);
-            return error.what();
-        }
-        return "";
+        return support::RegisterErrorWith(moodsPath, text, [] { BackgroundTemplates::Register(); });
     }
 
     const std::vector<std::filesystem::path> roots = engine::Resources::Roots();
@@ -46,13 +39,8 @@ TEST_F(BackgroundMoodsTest, TheCommittedMoodsRegister) { EXPECT_EQ(RegisterError
 
 // Each broken entry is refused with the resource path, where the entry is and what is wrong with it.
 TEST_F(BackgroundMoodsTest, BrokenEntriesNameThePathAndTheEntry) {
-    struct Case {
-        const char* what;
-        std::function<void(Json&)> breakIt;
-        std::string message;
-    };
     const std::string at = "resource \"Content/BackgroundMoods\": ";
-    const std::vector<Case> cases{
+    const std::vector<support::BrokenEntry> cases{
         {"a list at the top", [](Json& j) { j = Json::array(); }, at + "must be a JSON object"},
         {"a world too few", [](Json& j) { j["worlds"].erase(4); }, at + "worlds: must be a list of 5 entries"},
         {"a world that is a number", [](Json& j) { j["worlds"][3] = 3; }, at + "worlds[3]: must be an object"},
@@ -72,12 +60,7 @@ TEST_F(BackgroundMoodsTest, BrokenEntriesNameThePathAndTheEntry) {
          at + "worlds[0]: scenery: must be a list of 3 colours"},
         {"no glow", [](Json& j) { j["special"].erase("glow"); }, at + "special: glow: is missing"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json broken = moods;
-        c.breakIt(broken);
-        EXPECT_EQ(RegisterError(broken.dump()), c.message);
-    }
+    support::ExpectRefusals(moods, cases, RegisterError);
 }
 
 TEST_F(BackgroundMoodsTest, AFileThatIsNotJsonOrIsMissingIsAResourceError) {

@@ -1,6 +1,7 @@
 #include "UIFixture.h"
 
 #include "content/UICanvasTemplate.h"
+#include "support/TableRefusals.h"
 #include "support/TempFolder.h"
 #include "ui/PlayInfoBox.h"
 #include "ui/UIParticleSystem.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,14 +33,7 @@ protected:
 
     // The message of the error that registering the overlay over `text` gives ("" when none).
     static std::string RegisterError(const std::string& text) {
-        engine::Resources::AddBytes(layoutPath, std::vector<uint8_t>(text.begin(), text.end()));
-        try {
-            UICanvasTemplate::Register();
-        } catch (const engine::ResourceError& error) {
-            EXPECT_EQ(error.Path(), layoutPath);
-            return error.what();
-        }
-        return "";
+        return support::RegisterErrorWith(layoutPath, text, [] { UICanvasTemplate::Register(); });
     }
 
     const std::vector<std::filesystem::path> roots = engine::Resources::Roots();
@@ -51,14 +44,9 @@ TEST_F(OverlayLayoutTest, TheCommittedLayoutRegisters) { EXPECT_EQ(RegisterError
 
 // Each broken entry is refused with the resource path, where the entry is and what is wrong with it.
 TEST_F(OverlayLayoutTest, BrokenEntriesNameThePathAndTheEntry) {
-    struct Case {
-        const char* what;
-        std::function<void(Json&)> breakIt;
-        std::string message;
-    };
     const std::string at = "resource \"Content/OverlayLayout\": ";
     const std::string colour = "must be a colour [red, green, blue] or [red, green, blue, alpha], each from 0 to 1";
-    const std::vector<Case> cases{
+    const std::vector<support::BrokenEntry> cases{
         {"a list at the top", [](Json& j) { j = Json::array(); }, at + "must be a JSON object"},
         {"no info box", [](Json& j) { j.erase("infoBox"); }, at + "infoBox: is missing"},
         {"a panel the overlay does not have", [](Json& j) { j["scoreBox"] = Json::object(); },
@@ -101,12 +89,7 @@ TEST_F(OverlayLayoutTest, BrokenEntriesNameThePathAndTheEntry) {
         {"two pieces of one name", [](Json& j) { j["confetti"]["pieces"][1]["name"] = "ConfettiPink"; },
          at + "confetti: pieces[1]: name: 'ConfettiPink' names an earlier piece too"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json broken = layout;
-        c.breakIt(broken);
-        EXPECT_EQ(RegisterError(broken.dump()), c.message);
-    }
+    support::ExpectRefusals(layout, cases, RegisterError);
 }
 
 TEST_F(OverlayLayoutTest, AFileThatIsNotJsonOrIsMissingIsAResourceError) {
