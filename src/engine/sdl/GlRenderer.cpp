@@ -410,20 +410,14 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
     for (Camera* camera : cameras) DrawCamera(*camera, scene.width, scene.height);
 
-    const Target* source = &scene;
-    if (scene.samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
-        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = &resolve;
-    }
-    if (source->width == width && source->height == height) {
+    const Target& source = ResolveScene();
+    if (source.width == width && source.height == height) {
         // Of the same size and format: a plain copy, with no shader at all.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else {
-        CopyTarget(*source, present.fbo, width, height, true);
+        CopyTarget(source, present.fbo, width, height, true);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
@@ -520,14 +514,7 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
 
     // The copies to the window's size: the multisample resolve, then the scaled copy (one of the same size is
     // a plain copy, which needs no shader).
-    const Target* source = &scene;
-    if (scene.samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
-        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = &resolve;
-    }
-    CopyTarget(*source, present.fbo, width, height, true);
+    CopyTarget(ResolveScene(), present.fbo, width, height, true);
 
     // The canvases, in the states of DrawCanvases, with every kind of texture.
     glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
@@ -547,6 +534,14 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glDeleteVertexArrays(1, &vao);
     glFinish();
     stats = {};
+}
+
+const GlRenderer::Target& GlRenderer::ResolveScene() {
+    if (scene.samples == 0) return scene;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
+    glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return resolve;
 }
 
 void GlRenderer::CopyTarget(const Target& source, unsigned int framebuffer, int width, int height, bool smooth) {

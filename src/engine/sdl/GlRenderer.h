@@ -84,6 +84,8 @@ private:
     // their objects' creation) into frameScene.
     void CollectScene(const Engine& engine);
     void DrawCamera(const Camera& camera, int width, int height);
+    // The scene target as a texture to copy from: the multisampled scene resolved into resolve, or the scene.
+    const Target& ResolveScene();
     // Draws source's colour (a texture) over the whole of framebuffer, width × height, with bilinear
     // filtering when smooth: a quad with the sprite program, where a blit that scales or changes the format
     // would have the driver build shaders of its own (slowly, on a software rasterizer).
