@@ -1,7 +1,5 @@
+#include "PlaceNote.h"
 #include "PlayFixture.h"
-
-#include <cmath>
-#include <limits>
 
 using namespace playtest;
 
@@ -65,21 +63,6 @@ struct EdgeCase {
 };
 
 class WindowEdgeTest : public PlayTest, public ::testing::WithParamInterface<EdgeCase> {};
-
-// The note distance x for which x + sign × w equals d in float arithmetic (or, beyond, lies just past d).
-float PlaceNote(float d, float w, float sign, bool beyond) {
-    float x = d - sign * w;
-    for (int i = 0; i < 64; ++i) {
-        const float edge = sign > 0.0f ? x + w : x - w;
-        if (!beyond && edge == d) return x;
-        if (beyond && (sign > 0.0f ? d > edge : d < edge)) return x;
-        const bool up = beyond ? sign < 0.0f : edge < d;
-        const float toward = up ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-        x = std::nextafter(x, toward);
-    }
-    ADD_FAILURE() << "no note distance puts the edge at " << d;
-    return x;
-}
 
 TEST_P(WindowEdgeTest, TheBoundariesFallWhereTheWindowsSay) {
     const EdgeCase c = GetParam();

@@ -1,9 +1,9 @@
+#include "PlaceNote.h"
 #include "PlayFixture.h"
 
 #include "core/InputManager.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 using namespace playtest;
@@ -56,20 +56,6 @@ struct PressEdge {
 };
 
 class PressEdgeTest : public PlayTest, public ::testing::WithParamInterface<std::tuple<PressEdge, float>> {};
-
-// The note distance x for which x + sign × w equals d in float arithmetic (or, beyond, lies just past d).
-float PlaceNote(float d, float w, float sign, bool beyond) {
-    float x = d - sign * w;
-    for (int i = 0; i < 64; ++i) {
-        const float edge = sign > 0.0f ? x + w : x - w;
-        if (!beyond && edge == d) return x;
-        if (beyond && (sign > 0.0f ? d > edge : d < edge)) return x;
-        const bool up = beyond ? sign < 0.0f : edge < d;
-        x = std::nextafter(x, up ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
-    }
-    ADD_FAILURE() << "no note distance puts the edge at " << d;
-    return x;
-}
 
 TEST_P(PressEdgeTest, AnEdgeAtThePressesOwnMomentFallsAsTheWindowsSay) {
     const auto& [c, fps] = GetParam();
