@@ -7,6 +7,7 @@
 #include "content/PlayCameraFraming.h"
 #include "content/PlaySceneParts.h"
 #include "content/StoneModels.h"
+#include "content/TitleLetters.h"
 #include "environment/BGManager.h"
 #include "music/MusicManager.h"
 #include "persistence/TextChanger.h"
@@ -50,19 +51,18 @@ constexpr float planetModelRadius = 1.7f;
 // Size of the countdown signs.
 constexpr float countScale = 0.6f;
 
-// A countdown sign drawn in bars like the segments of a display (a, b, c, d, e, f, g, one bit each per
-// character, and h: the inner bar of a G, from the middle to the right edge, with c), gold on a dark outline
-// that reads over bright and dark skies; centred on its origin, facing −z.
+// A countdown number drawn in bars like the segments of a display (a, b, c, d, e, f, g, one bit each per
+// digit), gold on a dark outline that reads over bright and dark skies; centred on its origin, facing −z.
 std::shared_ptr<engine::Mesh> CountMesh(const std::string& name, const std::vector<unsigned char>& characters) {
     struct Segment {
         Vector3 at;
         Vector3 size;
     };
     constexpr float w = 0.54f, h = 0.45f, t = 0.17f, advance = 0.92f;
-    const Segment parts[8] = {
-        {{0, 2 * h, 0}, {w, t, t}},       {{w / 2, h, 0}, {t, 2 * h - t, t}}, {{w / 2, -h, 0}, {t, 2 * h - t, t}},
-        {{0, -2 * h, 0}, {w, t, t}},      {{-w / 2, -h, 0}, {t, 2 * h - t, t}}, {{-w / 2, h, 0}, {t, 2 * h - t, t}},
-        {{0, 0, 0}, {w, t, t}},           {{w / 4, 0, 0}, {w / 2 + t / 2, t, t}},
+    const Segment parts[7] = {
+        {{0, 2 * h, 0}, {w, t, t}},  {{w / 2, h, 0}, {t, 2 * h - t, t}},  {{w / 2, -h, 0}, {t, 2 * h - t, t}},
+        {{0, -2 * h, 0}, {w, t, t}}, {{-w / 2, -h, 0}, {t, 2 * h - t, t}}, {{-w / 2, h, 0}, {t, 2 * h - t, t}},
+        {{0, 0, 0}, {w, t, t}},
     };
     engine::MeshBuilder builder(engine::Shading::Flat);
     const float start = -advance * 0.5f * static_cast<float>(characters.size() - 1);
@@ -70,7 +70,7 @@ std::shared_ptr<engine::Mesh> CountMesh(const std::string& name, const std::vect
         builder.SetColor(outline ? Color{0.14f, 0.1f, 0.2f, 1.0f} : Color{1.0f, 0.84f, 0.3f, 1.0f});
         const float grow = outline ? 0.1f : 0.0f;
         for (size_t c = 0; c < characters.size(); ++c)
-            for (int i = 0; i < 8; ++i) {
+            for (int i = 0; i < 7; ++i) {
                 if (!(characters[c] & (1u << i))) continue;
                 const Vector3 at = parts[i].at + Vector3(start + advance * static_cast<float>(c), 0.0f, outline ? 0.05f : 0.0f);
                 builder.SetPlacement(engine::Matrix4x4::Translate(at));
@@ -80,11 +80,11 @@ std::shared_ptr<engine::Mesh> CountMesh(const std::string& name, const std::vect
     return builder.Build(name);
 }
 
-// The countdown signs by counts left: "GO" on the last count (a G with its inner bar, so that it cannot be
-// taken for a C), then 1, 2 and 3.
+// The countdown signs by counts left: "GO" on the last count, then 1, 2 and 3. GO is spelt in the title's
+// round letters, not in segments: segments would draw it as the number 60.
 std::vector<std::shared_ptr<engine::Mesh>> CountMeshes() {
-    return {CountMesh("CountGo", {0xBD, 0x3F}), CountMesh("Count1", {0x06}), CountMesh("Count2", {0x5B}),
-            CountMesh("Count3", {0x4F})};
+    return {TitleLetters::Word("GO", 1.8f, 0.16f, {1.0f, 0.84f, 0.3f, 1.0f}, {0.14f, 0.1f, 0.2f, 1.0f}),
+            CountMesh("Count1", {0x06}), CountMesh("Count2", {0x5B}), CountMesh("Count3", {0x4F})};
 }
 
 // The pop of a countdown number: it grows from small past its size and settles in a fifth of a second.

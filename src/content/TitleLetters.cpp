@@ -41,6 +41,7 @@ Letter LetterOf(char letter) {
     case 'B': return {0.7f, {Bar(s, 0.0f, s, 1.0f), Bar(s, 1.0f - s, 0.36f, 1.0f - s), Bar(s, 0.5f, 0.38f, 0.5f),
                              Bar(s, s, 0.4f, s), Arc(0.36f, 0.7f, 0.28f, 0.3f, -90.0f, 90.0f), Arc(0.4f, 0.3f, 0.3f, 0.3f, -90.0f, 90.0f)}};
     case 'E': return {0.62f, {Bar(s, 0.0f, s, 1.0f), Bar(s, 1.0f - s, 0.62f, 1.0f - s), Bar(s, 0.5f, 0.54f, 0.5f), Bar(s, s, 0.62f, s)}};
+    case 'G': return {0.8f, {Arc(0.4f, 0.5f, 0.4f, 0.5f, 40.0f, 360.0f), Bar(0.44f, 0.42f, 0.8f - s, 0.42f)}};
     case 'H': return {0.72f, {Bar(s, 0.0f, s, 1.0f), Bar(0.72f - s, 0.0f, 0.72f - s, 1.0f), Bar(s, 0.5f, 0.72f - s, 0.5f)}};
     case 'L': return {0.6f, {Bar(s, 0.0f, s, 1.0f), Bar(s, s, 0.6f, s)}};
     case 'M': return {0.9f, {Bar(s, 0.0f, s, 1.0f), Bar(0.9f - s, 0.0f, 0.9f - s, 1.0f), Bar(s + 0.02f, 0.97f, 0.45f, 0.32f),
@@ -82,6 +83,17 @@ std::vector<Vector2> Outline(const Stroke& s, float grow) {
     return points;
 }
 
+// Adds letter's face and rim, its left edge at x and its baseline at −height/2.
+void AddLetter(engine::MeshBuilder& mesh, const Letter& shape, float x, float height, engine::Color face, engine::Color rim) {
+    const auto add = [&](float grow, float depth, float z, engine::Color color) {
+        mesh.SetColor(color).SetPlacement(
+            engine::Matrix4x4::TRS({x, -0.5f * height, z}, engine::Quaternion::Identity(), {height, height, 1.0f}));
+        for (const Stroke& s : shape.strokes) mesh.AddExtrusion(Outline(s, grow), depth);
+    };
+    add(0.0f, 0.16f * height, 0.0f, face);
+    add(rimWidth, 0.16f * height, 0.045f * height, rim);
+}
+
 } // namespace
 
 bool TitleLetters::HasGlyph(char letter) { return !LetterOf(letter).strokes.empty(); }
@@ -91,14 +103,23 @@ float TitleLetters::Advance(char letter) { return LetterOf(letter).advance; }
 std::shared_ptr<engine::Mesh> TitleLetters::Glyph(char letter, float height, engine::Color face, engine::Color rim) {
     const Letter shape = LetterOf(letter);
     engine::MeshBuilder mesh(engine::Shading::Flat);
-    const auto add = [&](float grow, float depth, float z, engine::Color color) {
-        mesh.SetColor(color).SetPlacement(engine::Matrix4x4::TRS({-shape.advance * 0.5f * height, -0.5f * height, z},
-                                                                 engine::Quaternion::Identity(), {height, height, 1.0f}));
-        for (const Stroke& s : shape.strokes) mesh.AddExtrusion(Outline(s, grow), depth);
-    };
-    add(0.0f, 0.16f * height, 0.0f, face);
-    add(rimWidth, 0.16f * height, 0.045f * height, rim);
+    AddLetter(mesh, shape, -shape.advance * 0.5f * height, height, face, rim);
     return mesh.Build(std::string("TitleLetter_") + letter);
+}
+
+std::shared_ptr<engine::Mesh> TitleLetters::Word(const std::string& text, float height, float gap, engine::Color face,
+                                                 engine::Color rim) {
+    float width = 0.0f;
+    for (char c : text) width += LetterOf(c).advance * height + gap;
+    if (!text.empty()) width -= gap;
+    engine::MeshBuilder mesh(engine::Shading::Flat);
+    float x = -width * 0.5f;
+    for (char c : text) {
+        const Letter shape = LetterOf(c);
+        AddLetter(mesh, shape, x, height, face, rim);
+        x += shape.advance * height + gap;
+    }
+    return mesh.Build("TitleWord_" + text);
 }
 
 } // namespace orbeat

@@ -4,6 +4,7 @@
 #include "engine/Mesh.h"
 
 #include <memory>
+#include <string>
 
 namespace orbeat {
 
@@ -12,11 +13,14 @@ namespace orbeat {
 // +Advance/2 and y from −height/2 to +height/2, its face toward −z.
 class TitleLetters {
 public:
-    // The letters drawn: A B E H L M N O P R T Y (others draw nothing).
+    // The letters drawn: A B E G H L M N O P R T Y (others draw nothing).
     static bool HasGlyph(char letter);
     // Width of letter at cap height 1.
     static float Advance(char letter);
     static std::shared_ptr<engine::Mesh> Glyph(char letter, float height, engine::Color face, engine::Color rim);
+    // The letters of text in one mesh, gap apart, centred on the node like a glyph.
+    static std::shared_ptr<engine::Mesh> Word(const std::string& text, float height, float gap, engine::Color face,
+                                              engine::Color rim);
 };
 
 } // namespace orbeat
