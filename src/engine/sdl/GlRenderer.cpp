@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <typeinfo>
 #include <cmath>
 
@@ -31,6 +32,8 @@ namespace engine {
 
 namespace {
 
+// The lit program's sources, for both its variants: FACE is "flat" in the one for meshes whose faces each
+// have one normal and one colour (see GpuMesh::facetted), empty in the other.
 const char* LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -45,8 +48,8 @@ layout(location = 8) in vec3 aNormalMatrix1;
 layout(location = 9) in vec3 aNormalMatrix2;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+FACE out vec3 vNormal;
+FACE out vec4 vColor;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -58,8 +61,8 @@ void main() {
 
 const char* LitFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+FACE in vec3 vNormal;
+FACE in vec4 vColor;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -164,6 +167,21 @@ struct DrawItem {
 
 Color Scaled(Color c, float intensity) { return {c.r * intensity, c.g * intensity, c.b * intensity, c.a}; }
 
+// Whether every triangle of mesh has the same normal and the same colour at its three corners, as the
+// flat-shaded models have: drawn with the lit program's facetted variant, it looks exactly the same, and a
+// software rasterizer sets up and interpolates seven fewer values per triangle and pixel.
+bool IsFacetted(const Mesh& mesh) {
+    const std::vector<uint32_t>& indices = mesh.Indices();
+    const auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        const Vector3 na = mesh.Normals()[a], nb = mesh.Normals()[b], nc = mesh.Normals()[c];
+        if (!(na.x == nb.x && na.y == nb.y && na.z == nb.z && na.x == nc.x && na.y == nc.y && na.z == nc.z)) return false;
+        if (!same(mesh.Colors()[a], mesh.Colors()[b]) || !same(mesh.Colors()[a], mesh.Colors()[c])) return false;
+    }
+    return true;
+}
+
 // The lit program's inputs in the bound vertex array: position, normal and colour interleaved from the bound
 // vertex buffer (ten floats a vertex), and each instance's matrices from instanceBuffer (instanceFloats
 // floats an instance).
@@ -195,7 +213,9 @@ void PointLitAttributes(GLuint instanceBuffer, int instanceFloats) {
 } // namespace
 
 GlRenderer::GlRenderer(bool es) : es(es) {
-    litProgram = std::make_unique<GlProgram>(LitVertex, LitFragment, es);
+    litProgram = std::make_unique<GlProgram>(std::string("#define FACE\n") + LitVertex, std::string("#define FACE\n") + LitFragment, es);
+    facettedProgram =
+        std::make_unique<GlProgram>(std::string("#define FACE flat\n") + LitVertex, std::string("#define FACE flat\n") + LitFragment, es);
     glGenBuffers(1, &instanceVbo);
     spriteProgram = std::make_unique<GlProgram>(SpriteVertex, SpriteFragment, es);
     skyProgram = std::make_unique<GlProgram>(SkyVertex, SkyFragment, es);
@@ -337,6 +357,7 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh)
     PointLitAttributes(instanceVbo, instanceFloats);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh->Indices().size());
+    gpu.facetted = IsFacetted(*mesh);
     return &gpu;
 }
 
@@ -476,9 +497,6 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, scene.width, scene.height);
     glDepthMask(GL_TRUE);
-    litProgram->Use();
-    litProgram->Set("uViewProjection", identity);
-    litProgram->Set("uColor", clear);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -486,7 +504,12 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glBindVertexArray(vao);
-    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
+        program->Use();
+        program->Set("uViewProjection", identity);
+        program->Set("uColor", clear);
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    }
     // The sky as DrawSky draws it (which reads the scene's settings, and so is not called here).
     skyProgram->Use();
     skyProgram->Set("uInverseViewProjection", identity);
@@ -505,9 +528,11 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     DrawSprite(small, blobTexture, clear, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     DrawSprite(small, shapeTextures[0], clear, true);
-    litProgram->Use();
     glBindVertexArray(vao);
-    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
+        program->Use();
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -676,11 +701,6 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-    litProgram->Use();
-    litProgram->Set("uViewProjection", viewProjection);
-    litProgram->Set("uCameraPosition", cameraPosition);
-    litProgram->Set("uLightDirection", lightDirection);
-    litProgram->Set("uLightColor", Vector3(lightColor.r, lightColor.g, lightColor.b));
     Color sky = RenderSettings::AmbientSkyColor(), equator = RenderSettings::AmbientEquatorColor(),
           ground = RenderSettings::AmbientGroundColor();
     if (RenderSettings::GetAmbientMode() == AmbientMode::Skybox) {
@@ -691,9 +711,6 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
         equator = ground = sky;
     }
     const float ambient = RenderSettings::AmbientIntensity();
-    litProgram->Set("uAmbientSky", Vector3(sky.r, sky.g, sky.b) * ambient);
-    litProgram->Set("uAmbientEquator", Vector3(equator.r, equator.g, equator.b) * ambient);
-    litProgram->Set("uAmbientGround", Vector3(ground.r, ground.g, ground.b) * ambient);
     int fogMode = 0;
     if (RenderSettings::Fog()) {
         switch (RenderSettings::GetFogMode()) {
@@ -702,11 +719,22 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
         case FogMode::ExponentialSquared: fogMode = 3; break;
         }
     }
-    litProgram->Set("uFogMode", fogMode);
-    litProgram->Set("uFogParams", Vector3(RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
-                                          RenderSettings::FogDensity()));
     const Color fogColor = RenderSettings::FogColor();
-    litProgram->Set("uFogColor", Vector3(fogColor.r, fogColor.g, fogColor.b));
+    for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
+        program->Use();
+        program->Set("uViewProjection", viewProjection);
+        program->Set("uCameraPosition", cameraPosition);
+        program->Set("uLightDirection", lightDirection);
+        program->Set("uLightColor", Vector3(lightColor.r, lightColor.g, lightColor.b));
+        program->Set("uAmbientSky", Vector3(sky.r, sky.g, sky.b) * ambient);
+        program->Set("uAmbientEquator", Vector3(equator.r, equator.g, equator.b) * ambient);
+        program->Set("uAmbientGround", Vector3(ground.r, ground.g, ground.b) * ambient);
+        program->Set("uFogMode", fogMode);
+        program->Set("uFogParams", Vector3(RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
+                                           RenderSettings::FogDensity()));
+        program->Set("uFogColor", Vector3(fogColor.r, fogColor.g, fogColor.b));
+    }
+    GlProgram* inUse = facettedProgram.get();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -714,10 +742,15 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     // Draws the items that share mesh and material (those of items[0]) in one call, one instance each.
-    auto drawInstances = [this](const std::vector<const DrawItem*>& items) {
+    auto drawInstances = [this, &inUse](const std::vector<const DrawItem*>& items) {
         const DrawItem& first = *items.front();
         const Material& material = *first.renderer->SharedMaterial();
         const GpuMesh* gpu = Upload(first.mesh);
+        GlProgram* program = gpu->facetted ? facettedProgram.get() : litProgram.get();
+        if (program != inUse) {
+            program->Use();
+            inUse = program;
+        }
         instanceData.clear();
         for (const DrawItem* item : items) {
             instanceData.insert(instanceData.end(), item->model.m.begin(), item->model.m.end());
@@ -728,10 +761,10 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
                      GL_STREAM_DRAW);
-        litProgram->Set("uColor", material.GetColor());
+        program->Set("uColor", material.GetColor());
         const Color e = material.Emission();
-        litProgram->Set("uEmission", Vector3(e.r, e.g, e.b));
-        litProgram->Set("uLit", material.Lit() ? 1 : 0);
+        program->Set("uEmission", Vector3(e.r, e.g, e.b));
+        program->Set("uLit", material.Lit() ? 1 : 0);
         glBindVertexArray(gpu->vao);
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(items.size()));
         ++stats.drawCalls;
@@ -812,7 +845,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     };
     for (const DrawItem& item : transparent) {
         drawTextsFartherThan(item.depth);
-        litProgram->Use();
+        inUse = nullptr; // the texts between them draw with the sprite program
         drawMesh(item);
     }
     drawTextsFartherThan(-1e30f);

@@ -63,6 +63,8 @@ private:
         uint64_t version = 0;
         unsigned int vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        // Every triangle has one normal and one colour at its corners: drawn with facettedProgram.
+        bool facetted = false;
     };
     struct GpuTexture {
         std::weak_ptr<const Texture2D> texture;
@@ -97,6 +99,8 @@ private:
 
     bool es;
     std::unique_ptr<GlProgram> litProgram;
+    // The lit program with each face's normal and colour taken whole from one corner, not interpolated.
+    std::unique_ptr<GlProgram> facettedProgram;
     // Per-instance data of the lit program's draws: the model matrix, then the normal matrix, by columns.
     static constexpr int instanceFloats = 16 + 9;
     unsigned int instanceVbo = 0;
