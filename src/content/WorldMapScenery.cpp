@@ -149,8 +149,9 @@ std::vector<Prop> MeadowProps() {
                  const Vector3 p{0.22f * std::cos(a) * (0.4f + 0.15f * static_cast<float>(i)), 0.0f, 0.22f * std::sin(a)};
                  m.SetColor({0.3f, 0.55f, 0.25f}).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.08f, 0.0f}));
                  m.AddCylinder(0.015f, 0.16f, 3);
+                 // A bloom a few pixels across: eight faces read as round as twenty.
                  m.SetColor(petals[i % 3]).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.17f, 0.0f}));
-                 m.AddSphere(0.055f, 5, 3);
+                 m.AddSphere(0.055f, 4, 2);
              }
          }), nullptr},
         {0.3f, Cached("MeadowRocks", [&](MeshBuilder& m) {
