@@ -52,6 +52,8 @@ constexpr float boardLean = 30.0f;
 // Where a headstone's face stands from its gate: right, between this gate and the next one, and behind the
 // gate's row, far enough that its lower edge shows above the gates' tops under the camera.
 constexpr Vector3 headStoneCentre{1.5f, 1.105f, 1.615f};
+// Where a gate's name plaque floats over it (the quit gate's hangs lower, clear of the hub row behind it).
+constexpr Vector3 gateLabelPosition{0.0f, 1.55f, 0.1f};
 // Beside a gate whose neighbour column is a bridge between the streets, the headstone is narrower and
 // keeps this far from its gate, clear of that bridge.
 constexpr float narrowHeadStoneSide = 1.3f;
@@ -188,9 +190,11 @@ void Builder::Build() {
 }
 
 void Builder::BuildGuideAnchors() {
-    // The guide arrow's tip hangs over a gate's name plaque, a little toward the camera, so that under the
-    // camera's tilt it points at this gate and not at the row behind it.
-    const Vector3 anchorOffset{0.0f, 1.95f, -0.7f};
+    // The guide arrow's tip hangs just above a gate's name plaque as the camera sees it: from the plaque up
+    // along the camera's up (up and back under its tilt), at the plaque's own depth, so that it points down
+    // at this gate and covers neither the plaque's text nor the row behind it.
+    const float cameraUp = 0.4f;
+    const Vector3 anchorOffset = gateLabelPosition + Quaternion::Euler(cameraTilt, 0.0f, 0.0f) * Vector3(0.0f, cameraUp, 0.0f);
     const auto anchor = [anchorOffset](const std::string& name, Vector3Int gate) {
         GameObject* node = GameObject::Create(name);
         node->GetTransform()->SetPosition(gate.ToVector3() + anchorOffset);
@@ -394,10 +398,9 @@ void Builder::DressGate(GameObject* gate, const Tile& tile) {
     case MapTileType::GeteEnding: key = "MP_GateEnding"; break;
     default: BuildHeadStone(gate, tile); return;
     }
-    // The name on a plaque over the gate, facing the camera; the quit gate's hangs lower, clear of the hub
-    // row behind it.
-    const float height = tile.type == MapTileType::GateQuit ? 1.3f : 1.55f;
-    engine::TextLabel* caption = Label("GateLabel", gate, {0.0f, height, 0.1f}, 24.0f, {1.0f, 0.95f, 0.8f}, key);
+    // The name on a plaque over the gate, facing the camera.
+    const Vector3 at = tile.type == MapTileType::GateQuit ? Vector3(gateLabelPosition.x, 1.3f, gateLabelPosition.z) : gateLabelPosition;
+    engine::TextLabel* caption = Label("GateLabel", gate, at, 24.0f, {1.0f, 0.95f, 0.8f}, key);
     caption->GetTransform()->SetLocalRotation(Quaternion::Euler(cameraTilt, 0.0f, 0.0f));
     Model("Plaque", caption->GetGameObject(), {0.0f, 0.0f, 0.04f}, WorldMapModels::Plaque(1.8f, 0.36f), WorldMapModels::SignMaterial());
     if (tile.type == MapTileType::GeteEnding) static_cast<MapTileGateEndingParams*>(gate->GetComponent<MapTileParams>())->textObj = caption->GetGameObject();

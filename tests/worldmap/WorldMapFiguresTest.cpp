@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/MeshFilter.h"
+#include "engine/Quaternion.h"
 #include "engine/Transform.h"
 
 #include <string>
@@ -14,6 +15,7 @@
 namespace worldmap {
 namespace {
 
+using engine::Quaternion;
 using engine::Vector3Int;
 using orbeat::Character;
 using orbeat::CharacterTemplates;
@@ -57,6 +59,27 @@ TEST_F(WorldMapTest, TheMapShowsTheFarFiguresAlsoAfterAChangeOnTheBoard) {
     ASSERT_NE(Map().PlayerModel(), nullptr);
     EXPECT_EQ(Map().PlayerModel()->GetGameObject()->Name(), "DandyBoy");
     EXPECT_EQ(HeadMeshOf(Map().PlayerModel()), "DandyBoyHeadFar");
+}
+
+// Every gate, of a track or not, faces the camera with its doorway whatever its tile draws; the plain tiles
+// still take their random quarter turns.
+TEST_F(WorldMapTest, GatesFaceTheCameraWhilePlainStonesStillTurn) {
+    orbeat::UserDataManager::Ins()->SetForcedOpenChars();
+    LoadMap();
+    int gates = 0, turnedStones = 0;
+    for (const auto& [key, tile] : Map().mapTileDict) {
+        ASSERT_TRUE(tile);
+        const Quaternion turn = tile->GetTransform()->GetChild(0)->Rotation();
+        const bool unturned = Quaternion::Angle(turn, Quaternion::Identity()) < 0.01f;
+        if (orbeat::MapTileParams::IsGate(tile->GetMapTileType())) {
+            ++gates;
+            EXPECT_TRUE(unturned) << "gate at " << key.x << ", " << key.z;
+        } else if (tile->GetMapTileType() == orbeat::MapTileType::Move && !unturned) {
+            ++turnedStones;
+        }
+    }
+    EXPECT_GE(gates, 9) << "the hub's latency, settings, quit and five tutorial gates, and the first world's";
+    EXPECT_GT(turnedStones, 0);
 }
 
 } // namespace worldmap
