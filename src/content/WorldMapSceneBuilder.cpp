@@ -192,8 +192,8 @@ void Builder::Build() {
 void Builder::BuildGuideAnchors() {
     // The guide arrow's tip hangs just above a gate's name plaque as the camera sees it: from the plaque up
     // along the camera's up (up and back under its tilt), at the plaque's own depth, so that it points down
-    // at this gate and covers neither the plaque's text nor the row behind it.
-    const float cameraUp = 0.4f;
+    // at this gate without covering the plaque's text.
+    const float cameraUp = 0.3f;
     const Vector3 anchorOffset = gateLabelPosition + Quaternion::Euler(cameraTilt, 0.0f, 0.0f) * Vector3(0.0f, cameraUp, 0.0f);
     const auto anchor = [anchorOffset](const std::string& name, Vector3Int gate) {
         GameObject* node = GameObject::Create(name);
