@@ -254,11 +254,6 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Gate(MapTileType type, TrackType t
     return MeshCache::Get(key, [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         const GateLook look = LookOf(type, trackType, world);
-        // The step the gate stands on: the world's stone colours with a rim of the frame's.
-        mesh.SetColor(Shade(look.frame, 0.62f)).SetPlacement(ModelParts::At({0.0f, -0.17f, 0.0f}));
-        mesh.AddRoundedBox({0.98f, 0.3f, 0.98f}, 0.07f, 1);
-        mesh.SetColor(Shade(look.frame, 0.9f)).SetPlacement(ModelParts::At({0.0f, -0.02f, 0.0f}));
-        mesh.AddRoundedBox({0.88f, 0.06f, 0.88f}, 0.02f, 1);
         // The arch with a plinth under each side.
         mesh.SetColor(look.frame).SetPlacement(ModelParts::At({0.0f, 0.0f, archZ}));
         mesh.AddExtrusion(ArchOutline(), archDepth);
@@ -269,6 +264,21 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Gate(MapTileType type, TrackType t
         }
         Ornament(mesh, type, trackType, look, archLeg + archHalf);
         return mesh.Build("Gate");
+    });
+}
+
+std::shared_ptr<engine::Mesh> WorldMapModels::GateStep(MapTileType type, TrackType trackType, int world) {
+    const std::string key = "GateStep" + std::to_string(static_cast<int>(type)) + "/" + std::to_string(static_cast<int>(trackType)) +
+                            "/" + std::to_string(World(world));
+    return MeshCache::Get(key, [&] {
+        MeshBuilder mesh(engine::Shading::Flat);
+        const GateLook look = LookOf(type, trackType, world);
+        // In the frame's colours, a darker slab under a lighter top.
+        mesh.SetColor(Shade(look.frame, 0.62f)).SetPlacement(ModelParts::At({0.0f, -0.17f, 0.0f}));
+        mesh.AddRoundedBox({0.98f, 0.3f, 0.98f}, 0.07f, 1);
+        mesh.SetColor(Shade(look.frame, 0.9f)).SetPlacement(ModelParts::At({0.0f, -0.02f, 0.0f}));
+        mesh.AddRoundedBox({0.88f, 0.06f, 0.88f}, 0.02f, 1);
+        return mesh.Build("GateStep");
     });
 }
 

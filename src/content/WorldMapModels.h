@@ -23,8 +23,10 @@ public:
     static std::shared_ptr<engine::Mesh> CornerStone(int world);
     // A bridge tile: planks across two beams with rope rails, the bridge running along x or along z.
     static std::shared_ptr<engine::Mesh> BridgePlank(bool alongX);
-    // A gate: a doorway arch on a step, in the colours of its kind (a stage gate in its world's), lit.
+    // A gate: a doorway arch, in the colours of its kind (a stage gate in its world's), lit, and the square
+    // step it stands on, which looks the same turned by any quarter turn.
     static std::shared_ptr<engine::Mesh> Gate(MapTileType type, TrackType trackType, int world);
+    static std::shared_ptr<engine::Mesh> GateStep(MapTileType type, TrackType trackType, int world);
     // The glowing face inside that gate's arch, to be drawn unlit.
     static std::shared_ptr<engine::Mesh> GatePortal(MapTileType type, TrackType trackType, int world);
     // The material of world's stones; the shared lit material of the map's props.

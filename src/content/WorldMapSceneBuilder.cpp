@@ -113,7 +113,8 @@ GameObject* ArrowSign(const std::string& name, GameObject* parent, Vector3 local
     return arrow;
 }
 
-// The stone a tile shows as its child 0; alongX tells which way a bridge tile runs.
+// The stone a tile shows as its child 0 (a gate's is the step its arch stands on); alongX tells which way a
+// bridge tile runs.
 std::shared_ptr<engine::Mesh> StoneMesh(const Tile& tile, bool alongX) {
     switch (tile.type) {
     case MapTileType::Move: return WorldMapModels::PathStones(tile.world).meshs[0];
@@ -121,7 +122,7 @@ std::shared_ptr<engine::Mesh> StoneMesh(const Tile& tile, bool alongX) {
     case MapTileType::Corner:
     case MapTileType::Change:
     case MapTileType::ChangeChar: return WorldMapModels::CornerStone(tile.world);
-    default: return WorldMapModels::Gate(tile.type, tile.trackType, tile.world);
+    default: return WorldMapModels::GateStep(tile.type, tile.trackType, tile.world);
     }
 }
 
@@ -387,9 +388,11 @@ void Builder::DressBoard(MapTileChangeCharParams& board) {
 }
 
 void Builder::DressGate(GameObject* gate, const Tile& tile) {
-    // The glowing face inside the arch rides with the stone's hit clip.
-    GameObject* stone = gate->GetTransform()->GetChild(0)->GetGameObject();
-    Model("Portal", stone, Vector3::Zero(), WorldMapModels::GatePortal(tile.type, tile.trackType, tile.world), WorldMapModels::SignMaterial());
+    // The arch stands beside the step, not on it: the step takes the tile's random quarter turn, and the
+    // arch keeps its doorway toward the camera. The glowing face inside rides with the arch.
+    GameObject* arch = Model("Arch", gate, Vector3::Zero(), WorldMapModels::Gate(tile.type, tile.trackType, tile.world),
+                             WorldMapModels::PropMaterial());
+    Model("Portal", arch, Vector3::Zero(), WorldMapModels::GatePortal(tile.type, tile.trackType, tile.world), WorldMapModels::SignMaterial());
     const char* key = nullptr;
     switch (tile.type) {
     case MapTileType::GateLatency: key = "MP_GateLatency"; break;

@@ -9,17 +9,6 @@
 
 namespace orbeat {
 
-bool MapTileParams::IsGate(MapTileType type) {
-    switch (type) {
-    case MapTileType::Gate:
-    case MapTileType::GateLatency:
-    case MapTileType::GateSetting:
-    case MapTileType::GateQuit:
-    case MapTileType::GeteEnding: return true;
-    default: return false;
-    }
-}
-
 engine::Vector3Int MapTileParams::TileKey() const { return TileKeyOf(GetTransform()->Position()); }
 
 void MapTileParams::DoTileAction() {
@@ -35,11 +24,8 @@ void MapTileParams::Start() {
     if (!stone) return;
     noteHitAnim = stone->GetComponent<engine::ClipPlayer>();
     if (mapTileType == MapTileType::Bridge || mapTileType == MapTileType::ChangeChar) return;
-    // Every other tile takes its draw of a quarter turn, so that the draws after it stay the same, but a
-    // gate keeps the pose the scene gave it: an arch turned a quarter or half round is seen edge-on or from
-    // behind, with its face toward nobody.
     const int quarter = engine::Random::Range(0, 4);
-    if (!IsGate(mapTileType)) stone->SetRotation(engine::Quaternion::Euler(0.0f, static_cast<float>(quarter) * 90.0f, 0.0f));
+    stone->SetRotation(engine::Quaternion::Euler(0.0f, static_cast<float>(quarter) * 90.0f, 0.0f));
     if (mapTileType != MapTileType::Move || !map) return;
     auto* filter = stone->GetComponent<engine::MeshFilter>();
     if (!filter) return;

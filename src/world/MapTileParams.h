@@ -11,8 +11,8 @@ namespace orbeat {
 
 // A tile of the world map. Its scene object shows its stone as child 0, which carries the stone's mesh and
 // its hit clip. In its first-frame step the tile registers itself with the map under its tile key (the
-// floor of its world position) and gives its stone a random quarter turn (a gate keeps the pose the scene
-// gave it, facing the camera); a plain path tile also shows one of the first three stones of its world's set. A tile that is inactive at the first frame (a closed
+// floor of its world position) and gives its stone a random quarter turn; a plain path tile also shows one
+// of the first three stones of its world's set. A tile that is inactive at the first frame (a closed
 // bridge, the hidden ending group) never registers and cannot be stepped on.
 class MapTileParams : public engine::Component {
 public:
@@ -27,9 +27,6 @@ public:
     // The key of a tile at world position: the floor of each coordinate.
     static engine::Vector3Int TileKeyOf(engine::Vector3 worldPosition) { return engine::Vector3Int::FloorToInt(worldPosition); }
     engine::Vector3Int TileKey() const;
-    // Whether tiles of type are gates: stage, tutorial and special gates, the latency, settings, quit and
-    // ending gates.
-    static bool IsGate(MapTileType type);
 
     // Plays the stone's hit clip from its start (the character has landed on the tile).
     void DoTileAction();

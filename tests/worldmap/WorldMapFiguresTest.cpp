@@ -61,25 +61,22 @@ TEST_F(WorldMapTest, TheMapShowsTheFarFiguresAlsoAfterAChangeOnTheBoard) {
     EXPECT_EQ(HeadMeshOf(Map().PlayerModel()), "DandyBoyHeadFar");
 }
 
-// Every gate, of a track or not, faces the camera with its doorway whatever its tile draws; the plain tiles
-// still take their random quarter turns.
-TEST_F(WorldMapTest, GatesFaceTheCameraWhilePlainStonesStillTurn) {
+// Every gate, of a track or not, keeps its doorway toward the camera while its step, the tile's stone,
+// takes the tile's random quarter turn as every other stone does.
+TEST_F(WorldMapTest, GateArchesFaceTheCameraWhileTheirStepsTurn) {
     orbeat::UserDataManager::Ins()->SetForcedOpenChars();
     LoadMap();
-    int gates = 0, turnedStones = 0;
+    int gates = 0, turnedSteps = 0;
     for (const auto& [key, tile] : Map().mapTileDict) {
         ASSERT_TRUE(tile);
-        const Quaternion turn = tile->GetTransform()->GetChild(0)->Rotation();
-        const bool unturned = Quaternion::Angle(turn, Quaternion::Identity()) < 0.01f;
-        if (orbeat::MapTileParams::IsGate(tile->GetMapTileType())) {
-            ++gates;
-            EXPECT_TRUE(unturned) << "gate at " << key.x << ", " << key.z;
-        } else if (tile->GetMapTileType() == orbeat::MapTileType::Move && !unturned) {
-            ++turnedStones;
-        }
+        const engine::GameObject* arch = tile->GetGameObject()->FindChild("Arch");
+        if (!arch) continue;
+        ++gates;
+        EXPECT_LT(Quaternion::Angle(arch->GetTransform()->Rotation(), Quaternion::Identity()), 0.01f) << "gate at " << key.x << ", " << key.z;
+        if (Quaternion::Angle(tile->GetTransform()->GetChild(0)->Rotation(), Quaternion::Identity()) > 1.0f) ++turnedSteps;
     }
     EXPECT_GE(gates, 9) << "the hub's latency, settings, quit and five tutorial gates, and the first world's";
-    EXPECT_GT(turnedStones, 0);
+    EXPECT_GT(turnedSteps, 0);
 }
 
 } // namespace worldmap
