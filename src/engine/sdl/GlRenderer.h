@@ -2,17 +2,23 @@
 
 #include "engine/Matrix4x4.h"
 #include "engine/sdl/GlProgram.h"
+#include "engine/sdl/QuadBatch.h"
 #include "engine/sdl/TextRenderer.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
 
 class Camera;
 class Engine;
+class Frustum;
+class GameObject;
 class GroundShadow;
 class Light;
 class MeshRenderer;
@@ -23,7 +29,8 @@ struct PngImage;
 
 // Draws the scene with OpenGL 3.3 core (or ES 3.0): every camera in depth order (opaque meshes, the sky
 // behind them, ground shadows, transparent meshes and world texts back to front), then the screen-space
-// canvases.
+// canvases. Texts come from the text atlases' pages, drawn in runs of one call each: the world texts between
+// two transparent meshes, the screen texts with the plain rectangles around them until a sprite.
 // The scene renders into an offscreen target at the quality settings' render scale and multisample
 // count, is scaled to the window, and the user interface is drawn on top at full resolution.
 class GlRenderer {
@@ -81,8 +88,10 @@ private:
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     unsigned int TextureFor(const std::shared_ptr<Texture2D>& texture);
     // Gathers the frame's active cameras, lights, mesh renderers, ground shadows and texts (in the order of
-    // their objects' creation) into frameScene.
+    // their objects' creation) into frameScene, and the world texts (those under no canvas, active or not).
     void CollectScene(const Engine& engine);
+    // Whether object or one of its parents holds a canvas (of the objects gathered this frame).
+    bool UnderCanvas(const GameObject* object);
     void DrawCamera(const Camera& camera, int width, int height);
     // The scene target as a texture to copy from: the multisampled scene resolved into resolve, or the scene.
     const Target& ResolveScene();
@@ -93,6 +102,19 @@ private:
     void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition);
     void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV);
     void DrawCanvases(int width, int height);
+    // A quad of the frame's texts and rectangles, ready for the quad batch (texture 0: a plain rectangle,
+    // white from the run's page).
+    struct TextQuad {
+        std::array<Vector3, 4> corners; // bottom left, bottom right, top right, top left
+        unsigned int texture = 0;
+        float uLeft = 0.0f, vBottom = 0.0f, uRight = 0.0f, vTop = 0.0f;
+        Color color;
+        float depth = 0.0f; // of a world text, from the camera
+    };
+    // A world text's quad, rendered into its page if needed; nothing when it lies outside frustum.
+    std::optional<TextQuad> PlaceWorldText(const TextLabel& label, const Frustum& frustum, const Matrix4x4& view);
+    // Adds a quad to the batch's run (a plain rectangle with the white of the run's page).
+    void AddQuad(const TextQuad& quad);
     void SweepCaches();
 
     bool es;
@@ -113,9 +135,16 @@ private:
         std::vector<Light*> lights;
         std::vector<MeshRenderer*> renderers;
         std::vector<GroundShadow*> shadows;
-        std::vector<TextLabel*> texts;
+        std::vector<TextLabel*> texts;      // under no canvas
+        std::vector<TextLabel*> allTexts;   // as gathered
+        std::unordered_set<const GameObject*> canvasObjects;
+        std::unordered_map<const GameObject*, bool> underCanvas; // found so far this frame
     } frameScene;
     TextRenderer text;
+    std::unique_ptr<QuadBatch> quads;
+    // Every text of a pass is rendered into its page before the pass draws from the pages, so that a page
+    // never changes under draws the driver has not finished.
+    std::vector<TextQuad> textQuads;
     Stats stats;
     Vector3 lightDirection{0.0f, -1.0f, 0.0f};
     Color lightColor = Color::Black();
