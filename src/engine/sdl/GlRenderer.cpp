@@ -610,7 +610,7 @@ void GlRenderer::CollectScene(const Engine& engine) {
     frameScene.texts.clear();
     frameScene.allTexts.clear();
     frameScene.canvasObjects.clear();
-    frameScene.underCanvas.clear();
+    frameScene.worldMatrices.clear();
     // One walk over the active objects for the whole frame. None of these component classes has a subclass,
     // so the exact type tells them apart: far cheaper than a cast to each for every component of a scene of
     // thousands.
@@ -624,32 +624,20 @@ void GlRenderer::CollectScene(const Engine& engine) {
             else if (type == typeid(GroundShadow)) frameScene.shadows.push_back(static_cast<GroundShadow*>(c));
             else if (type == typeid(Camera)) frameScene.cameras.push_back(static_cast<Camera*>(c));
             else if (type == typeid(Light)) frameScene.lights.push_back(static_cast<Light*>(c));
-            else if (type == typeid(Canvas)) frameScene.canvasObjects.insert(object);
         }
     }
     // The canvases draw their own texts; the cameras draw the others.
+    for (const Canvas* canvas : Canvas::Made()) frameScene.canvasObjects.push_back(canvas->GetGameObject());
     for (TextLabel* label : frameScene.allTexts)
         if (!UnderCanvas(label->GetGameObject())) frameScene.texts.push_back(label);
 }
 
-bool GlRenderer::UnderCanvas(const GameObject* object) {
-    // Texts share their parents (a headstone's lines, a panel's labels): each object is looked at once.
-    static thread_local std::vector<const GameObject*> path;
-    path.clear();
-    bool found = false;
-    for (const GameObject* o = object; o; o = o->Parent()) {
-        if (const auto known = frameScene.underCanvas.find(o); known != frameScene.underCanvas.end()) {
-            found = known->second;
-            break;
-        }
-        path.push_back(o);
-        if (frameScene.canvasObjects.count(o)) {
-            found = true;
-            break;
-        }
-    }
-    for (const GameObject* o : path) frameScene.underCanvas.emplace(o, found);
-    return found;
+bool GlRenderer::UnderCanvas(const GameObject* object) const {
+    // A scene has a few canvases: a look through them at each parent is cheaper than any map.
+    const std::vector<const GameObject*>& canvases = frameScene.canvasObjects;
+    for (const GameObject* o = object; o; o = o->Parent())
+        if (std::find(canvases.begin(), canvases.end(), o) != canvases.end()) return true;
+    return false;
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
@@ -835,7 +823,7 @@ std::optional<GlRenderer::TextQuad> GlRenderer::PlaceWorldText(const TextLabel& 
     // World text is rendered at a fixed resolution and scaled: one em is FontSize / 100 units.
     const int pixels = 64;
     const float em = label.FontSize() / 100.0f;
-    const Matrix4x4 toWorld = LocalToWorldMatrix(*label.GetTransform());
+    const Matrix4x4& toWorld = WorldMatrix(*label.GetTransform());
     const auto placed = [&](Vector2 size) {
         const float w = size.x / pixels * em, h = size.y / pixels * em;
         float x0 = -w * 0.5f;
@@ -859,9 +847,16 @@ std::optional<GlRenderer::TextQuad> GlRenderer::PlaceWorldText(const TextLabel& 
     quad.uRight = texture->u1;
     quad.vTop = texture->v0;
     quad.color = Color(c[0], c[1], c[2], c[3]);
-    quad.depth = view.MultiplyPoint(label.GetTransform()->Position()).z;
+    quad.depth = view.MultiplyPoint(toWorld.MultiplyPoint(Vector3::Zero())).z;
     ++stats.textsDrawn;
     return quad;
+}
+
+const Matrix4x4& GlRenderer::WorldMatrix(const Transform& transform) {
+    if (const auto known = frameScene.worldMatrices.find(&transform); known != frameScene.worldMatrices.end()) return known->second;
+    const Matrix4x4 local = Matrix4x4::TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+    const Matrix4x4 world = transform.Parent() ? WorldMatrix(*transform.Parent()) * local : local;
+    return frameScene.worldMatrices.emplace(&transform, world).first->second;
 }
 
 void GlRenderer::AddQuad(const TextQuad& quad) {

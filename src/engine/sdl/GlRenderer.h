@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -19,6 +18,7 @@ class Camera;
 class Engine;
 class Frustum;
 class GameObject;
+class Transform;
 class GroundShadow;
 class Light;
 class MeshRenderer;
@@ -90,8 +90,8 @@ private:
     // Gathers the frame's active cameras, lights, mesh renderers, ground shadows and texts (in the order of
     // their objects' creation) into frameScene, and the world texts (those under no canvas, active or not).
     void CollectScene(const Engine& engine);
-    // Whether object or one of its parents holds a canvas (of the objects gathered this frame).
-    bool UnderCanvas(const GameObject* object);
+    // Whether object or one of its parents holds a canvas.
+    bool UnderCanvas(const GameObject* object) const;
     void DrawCamera(const Camera& camera, int width, int height);
     // The scene target as a texture to copy from: the multisampled scene resolved into resolve, or the scene.
     const Target& ResolveScene();
@@ -113,6 +113,9 @@ private:
     };
     // A world text's quad, rendered into its page if needed; nothing when it lies outside frustum.
     std::optional<TextQuad> PlaceWorldText(const TextLabel& label, const Frustum& frustum, const Matrix4x4& view);
+    // The transform's local to world matrix, worked out once a frame for it and each of its parents (the
+    // texts of a headstone or a sign share theirs).
+    const Matrix4x4& WorldMatrix(const Transform& transform);
     // Adds a quad to the batch's run (a plain rectangle with the white of the run's page).
     void AddQuad(const TextQuad& quad);
     void SweepCaches();
@@ -137,8 +140,8 @@ private:
         std::vector<GroundShadow*> shadows;
         std::vector<TextLabel*> texts;      // under no canvas
         std::vector<TextLabel*> allTexts;   // as gathered
-        std::unordered_set<const GameObject*> canvasObjects;
-        std::unordered_map<const GameObject*, bool> underCanvas; // found so far this frame
+        std::vector<const GameObject*> canvasObjects; // those that hold a canvas, enabled or not
+        std::unordered_map<const Transform*, Matrix4x4> worldMatrices; // of the world texts and their parents
     } frameScene;
     TextRenderer text;
     std::unique_ptr<QuadBatch> quads;
