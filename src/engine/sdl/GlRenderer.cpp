@@ -806,7 +806,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     size_t nextText = 0;
     auto drawTextsFartherThan = [&](float depth) {
         for (; nextText < textQuads.size() && textQuads[nextText].depth > depth; ++nextText) AddQuad(textQuads[nextText]);
-        stats.drawCalls += quads->Flush();
+        CountTextCalls(quads->Flush());
     };
     for (const DrawItem& item : transparent) {
         drawTextsFartherThan(item.depth);
@@ -859,15 +859,20 @@ const Matrix4x4& GlRenderer::WorldMatrix(const Transform& transform) {
     return frameScene.worldMatrices.emplace(&transform, world).first->second;
 }
 
+void GlRenderer::CountTextCalls(int calls) {
+    stats.drawCalls += calls;
+    stats.textCalls += calls;
+}
+
 void GlRenderer::AddQuad(const TextQuad& quad) {
     if (quad.texture) {
-        stats.drawCalls += quads->Add(quad.texture, quad.corners, quad.uLeft, quad.vBottom, quad.uRight, quad.vTop, quad.color);
+        CountTextCalls(quads->Add(quad.texture, quad.corners, quad.uLeft, quad.vBottom, quad.uRight, quad.vTop, quad.color));
         return;
     }
     std::optional<TextAtlas::Region> white = text.White(quads->RunTexture());
     if (!white) white = text.White(0);
-    if (white) stats.drawCalls += quads->Add(white->texture, quad.corners, white->u0, white->v0, white->u0, white->v0, quad.color);
-    else stats.drawCalls += quads->Add(whiteTexture, quad.corners, 0.0f, 0.0f, 1.0f, 1.0f, quad.color);
+    if (white) CountTextCalls(quads->Add(white->texture, quad.corners, white->u0, white->v0, white->u0, white->v0, quad.color));
+    else CountTextCalls(quads->Add(whiteTexture, quad.corners, 0.0f, 0.0f, 1.0f, 1.0f, quad.color));
 }
 
 void GlRenderer::DrawCanvases(int width, int height) {
@@ -916,7 +921,7 @@ void GlRenderer::DrawCanvases(int width, int height) {
     }
     quads->Begin(screen);
     for (const TextQuad& quad : textQuads) AddQuad(quad);
-    stats.drawCalls += quads->Flush();
+    CountTextCalls(quads->Flush());
     glDisable(GL_BLEND);
 }
 

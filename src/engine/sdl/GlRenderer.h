@@ -56,6 +56,7 @@ public:
         int drawCalls = 0;
         int meshesDrawn = 0;
         int textsDrawn = 0;
+        int textCalls = 0; // of the draw calls, those of texts (with the rectangles drawn in their runs)
         long long trianglesDrawn = 0; // of meshes
         int renderWidth = 0;
         int renderHeight = 0;
@@ -116,6 +117,7 @@ private:
     // The transform's local to world matrix, worked out once a frame for it and each of its parents (the
     // texts of a headstone or a sign share theirs).
     const Matrix4x4& WorldMatrix(const Transform& transform);
+    void CountTextCalls(int calls);
     // Adds a quad to the batch's run (a plain rectangle with the white of the run's page).
     void AddQuad(const TextQuad& quad);
     void SweepCaches();
