@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -111,6 +112,14 @@ TEST_F(TextRunsTest, WorldTextsOutOfSightAreNotRendered) {
     EXPECT_EQ(backend->Renderer().Text().CachedCount(), 1u);
 }
 
+// A text wider than any texture the driver can make is left out, once, and the others are drawn.
+TEST_F(TextRunsTest, ATextTooWideForAnyPageIsLeftOut) {
+    WorldText("Stage 1", {-1.0f, 1.0f, 5.0f});
+    WorldText(std::string(1200, 'W'), {0.0f, 0.0f, 5.0f}, 1.0f);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Frame().textsDrawn, 1);
+    EXPECT_EQ(backend->Renderer().Text().CachedCount(), 2u);
+}
+
 struct OrderCase {
     const char* name;
     const char* text;
@@ -139,28 +148,47 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextOrderTest,
                                          OrderCase{"HangulInFront", "스테이지", 2.0f, true}),
                          [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
-// A panel of plain rectangles and texts is drawn in one call; a rectangle with a sprite between them takes a
-// call of its own and splits the rest in two.
-TEST_F(TextRunsTest, ScreenTextsAndPlainRectanglesShareOneCallUntilASprite) {
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<Canvas>()->SetReferenceResolution({320.0f, 180.0f});
-    const int alone = Frame().drawCalls;
-    for (int i = 0; i < 4; ++i) {
-        GameObject* row = CanvasNodes::Centered("Row", canvasObject, {0.0f, -60.0f + 40.0f * static_cast<float>(i)}, {200.0f, 30.0f});
-        CanvasNodes::AddImage(row, Color(0.2f, 0.3f, 0.5f));
-        CanvasNodes::AddLabel(CanvasNodes::Stretched("Label", row), i % 2 ? "Speed x1.0" : "속도 x1.0", 20.0f);
+// A panel of plain rectangles and texts is drawn in one call. A rectangle with a sprite drawn among them takes
+// a call of its own; the panel's later quads still join the first call unless they overlap the sprite,
+// where they must be drawn after it.
+TEST_F(TextRunsTest, ScreenTextsAndPlainRectanglesShareOneCallUntilASpriteUnderThem) {
+    struct Case {
+        const char* name;
+        Vector2 position, size; // of the sprite, drawn after the panel's second row
+        int calls;              // beside the scene's
+    };
+    for (const Case c : {Case{"beside the panel", {130.0f, 0.0f}, {20.0f, 20.0f}, 2}, Case{"under the later rows", {0.0f, 0.0f}, {240.0f, 170.0f}, 3}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* canvasObject = GameObject::Create("Canvas");
+        canvasObject->AddComponent<Canvas>()->SetReferenceResolution({320.0f, 180.0f});
+        const int alone = Frame().drawCalls;
+        for (int i = 0; i < 4; ++i) {
+            GameObject* row = CanvasNodes::Centered("Row", canvasObject, {0.0f, -60.0f + 40.0f * static_cast<float>(i)}, {200.0f, 30.0f});
+            CanvasNodes::AddImage(row, Color(0.2f, 0.3f, 0.5f));
+            CanvasNodes::AddLabel(CanvasNodes::Stretched("Label", row), i % 2 ? "Speed x1.0" : "속도 x1.0", 20.0f);
+        }
+        const GlRenderer::Stats panel = Frame();
+        EXPECT_EQ(panel.textsDrawn, 4);
+        EXPECT_EQ(panel.drawCalls, alone + 1);
+        EXPECT_GT(WhitePixels(), 50);
+        auto sprite = std::make_shared<Texture2D>(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) sprite->SetPixel(x, y, 255, 255, 255, 60);
+        GameObject* icon = CanvasNodes::Centered("Icon", canvasObject, c.position, c.size);
+        CanvasNodes::AddImage(icon, Color::White(), sprite);
+        icon->GetTransform()->SetSiblingIndex(2);
+        EXPECT_EQ(Frame().drawCalls, alone + c.calls);
+        // The rows drawn before the sprite show through it, the later ones lie over it: the order of the
+        // quads that overlap is kept. (Row 0 is at the bottom, row 3 at the top, x = 70 clear of the texts.)
+        const PngImage frame = backend->Renderer().ReadFrame();
+        const auto red = [&](int x, int y) { return static_cast<int>(frame.pixels[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 3]); };
+        const int rowRed = static_cast<int>(std::lround(0.2f * 255.0f));
+        EXPECT_NEAR(red(70, 30), rowRed, 2) << "the top row, drawn after the sprite";
+        if (c.calls == 3) EXPECT_GT(red(70, 150), rowRed + 20) << "the bottom row, under the sprite";
+        else EXPECT_NEAR(red(70, 150), rowRed, 2);
+        Destroy(canvasObject);
+        Frame();
     }
-    const GlRenderer::Stats panel = Frame();
-    EXPECT_EQ(panel.textsDrawn, 4);
-    EXPECT_EQ(panel.drawCalls, alone + 1);
-    EXPECT_GT(WhitePixels(), 50);
-    auto sprite = std::make_shared<Texture2D>(2, 2);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) sprite->SetPixel(x, y, 255, 255, 255, 255);
-    GameObject* icon = CanvasNodes::Centered("Icon", canvasObject, {120.0f, 0.0f}, {20.0f, 20.0f});
-    CanvasNodes::AddImage(icon, Color::White(), sprite);
-    icon->GetTransform()->SetSiblingIndex(2);
-    EXPECT_EQ(Frame().drawCalls, alone + 3);
 }
 
 } // namespace

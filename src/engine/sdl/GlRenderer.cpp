@@ -865,14 +865,56 @@ void GlRenderer::CountTextCalls(int calls) {
 }
 
 void GlRenderer::AddQuad(const TextQuad& quad) {
-    if (quad.texture) {
-        CountTextCalls(quads->Add(quad.texture, quad.corners, quad.uLeft, quad.vBottom, quad.uRight, quad.vTop, quad.color));
-        return;
+    CountTextCalls(quads->Add(quad.texture, quad.corners, quad.uLeft, quad.vBottom, quad.uRight, quad.vTop, quad.color));
+}
+
+void GlRenderer::DrawCanvasRuns() {
+    // A quad joins the latest run it can share a texture with, provided it overlaps nothing in the runs
+    // after that one: only overlapping quads need their order, so the picture is the one of drawing every
+    // quad in turn. Plain rectangles share any page of the screen texts, a text only its page, a sprite only
+    // its texture.
+    using Kind = TextQuad::Kind;
+    struct Run {
+        Kind kind;
+        unsigned int texture;
+        std::vector<const TextQuad*> members;
+    };
+    std::vector<Run> runs;
+    const auto overlap = [](const TextQuad& a, const TextQuad& b) {
+        const auto box = [](const TextQuad& q) {
+            return std::array<float, 4>{std::min(q.corners[0].x, q.corners[2].x), std::min(q.corners[0].y, q.corners[2].y),
+                                        std::max(q.corners[0].x, q.corners[2].x), std::max(q.corners[0].y, q.corners[2].y)};
+        };
+        const auto p = box(a), q = box(b);
+        return p[0] < q[2] && q[0] < p[2] && p[1] < q[3] && q[1] < p[3];
+    };
+    for (const TextQuad& quad : textQuads) {
+        Run* target = nullptr;
+        for (size_t j = runs.size(); j-- > 0 && !target;) {
+            Run& run = runs[j];
+            const bool shares = quad.kind == Kind::Plain  ? run.kind != Kind::Sprite
+                                : quad.kind == Kind::Text ? run.kind == Kind::Plain || (run.kind == Kind::Text && run.texture == quad.texture)
+                                                          : run.kind == Kind::Sprite && run.texture == quad.texture;
+            if (shares) target = &run;
+            else if (std::any_of(run.members.begin(), run.members.end(), [&](const TextQuad* m) { return overlap(*m, quad); })) break;
+        }
+        if (!target) target = &runs.emplace_back(Run{quad.kind, quad.texture, {}});
+        if (quad.kind == Kind::Text) {
+            target->kind = Kind::Text;
+            target->texture = quad.texture;
+        }
+        target->members.push_back(&quad);
     }
-    std::optional<TextAtlas::Region> white = text.White(quads->RunTexture());
-    if (!white) white = text.White(0);
-    if (white) CountTextCalls(quads->Add(white->texture, quad.corners, white->u0, white->v0, white->u0, white->v0, quad.color));
-    else CountTextCalls(quads->Add(whiteTexture, quad.corners, 0.0f, 0.0f, 1.0f, 1.0f, quad.color));
+    for (const Run& run : runs) {
+        // The white of the run's page, or of any page for a run of plain rectangles alone.
+        const std::optional<TextAtlas::Region> white = run.kind == Kind::Sprite ? std::nullopt : text.White(run.kind == Kind::Text ? run.texture : 0);
+        for (const TextQuad* quad : run.members) {
+            if (quad->kind != Kind::Plain) AddQuad(*quad);
+            else if (white) CountTextCalls(quads->Add(white->texture, quad->corners, white->u0, white->v0, white->u0, white->v0, quad->color));
+            else CountTextCalls(quads->Add(whiteTexture, quad->corners, 0.0f, 0.0f, 1.0f, 1.0f, quad->color));
+        }
+    }
+    CountTextCalls(quads->Flush());
 }
 
 void GlRenderer::DrawCanvases(int width, int height) {
@@ -881,8 +923,6 @@ void GlRenderer::DrawCanvases(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Matrix4x4 screen = Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
-    // Plain rectangles take the white of the screen texts' page, so that they join the texts' runs; a
-    // sprite begins a run of its own.
     const auto corners = [](float x, float y, float w, float h) {
         return std::array<Vector3, 4>{Vector3(x, y, 0.0f), Vector3(x + w, y, 0.0f), Vector3(x + w, y + h, 0.0f), Vector3(x, y + h, 0.0f)};
     };
@@ -896,8 +936,11 @@ void GlRenderer::DrawCanvases(int width, int height) {
         if (const Image* image = entry.object->GetComponent<Image>(); image && image->Enabled()) {
             const Color color = image->GetColor() * image->Tint();
             if (color.a > 0.0f) {
-                TextQuad quad{corners(r.x, r.y, r.width, r.height), 0, 0.0f, 0.0f, 1.0f, 1.0f, color, 0.0f};
-                if (image->Sprite()) quad.texture = TextureFor(image->Sprite());
+                TextQuad quad{corners(r.x, r.y, r.width, r.height), 0, 0.0f, 0.0f, 1.0f, 1.0f, color, 0.0f, TextQuad::Kind::Plain};
+                if (image->Sprite()) {
+                    quad.kind = TextQuad::Kind::Sprite;
+                    quad.texture = TextureFor(image->Sprite());
+                }
                 textQuads.push_back(quad);
             }
         }
@@ -915,13 +958,12 @@ void GlRenderer::DrawCanvases(int width, int height) {
             const float* c = label->Color();
             // The texts' rows run from the top down.
             textQuads.push_back({corners(std::round(x), std::round(y), w, h), texture->id, texture->u0, texture->v1, texture->u1, texture->v0,
-                                 Color(c[0], c[1], c[2], c[3]), 0.0f});
+                                 Color(c[0], c[1], c[2], c[3]), 0.0f, TextQuad::Kind::Text});
             ++stats.textsDrawn;
         }
     }
     quads->Begin(screen);
-    for (const TextQuad& quad : textQuads) AddQuad(quad);
-    CountTextCalls(quads->Flush());
+    DrawCanvasRuns();
     glDisable(GL_BLEND);
 }
 

@@ -30,7 +30,8 @@ struct PngImage;
 // Draws the scene with OpenGL 3.3 core (or ES 3.0): every camera in depth order (opaque meshes, the sky
 // behind them, ground shadows, transparent meshes and world texts back to front), then the screen-space
 // canvases. Texts come from the text atlases' pages, drawn in runs of one call each: the world texts between
-// two transparent meshes, the screen texts with the plain rectangles around them until a sprite.
+// two transparent meshes; the screen's texts, plain rectangles and sprites by texture, as far as the order
+// of those that overlap allows.
 // The scene renders into an offscreen target at the quality settings' render scale and multisample
 // count, is scaled to the window, and the user interface is drawn on top at full resolution.
 class GlRenderer {
@@ -103,14 +104,15 @@ private:
     void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition);
     void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV);
     void DrawCanvases(int width, int height);
-    // A quad of the frame's texts and rectangles, ready for the quad batch (texture 0: a plain rectangle,
-    // white from the run's page).
+    // A quad of the frame's texts and rectangles, ready for the quad batch.
     struct TextQuad {
+        enum class Kind { Plain, Text, Sprite }; // a plain rectangle takes the white of its run's page
         std::array<Vector3, 4> corners; // bottom left, bottom right, top right, top left
         unsigned int texture = 0;
         float uLeft = 0.0f, vBottom = 0.0f, uRight = 0.0f, vTop = 0.0f;
         Color color;
         float depth = 0.0f; // of a world text, from the camera
+        Kind kind = Kind::Text;
     };
     // A world text's quad, rendered into its page if needed; nothing when it lies outside frustum.
     std::optional<TextQuad> PlaceWorldText(const TextLabel& label, const Frustum& frustum, const Matrix4x4& view);
@@ -118,8 +120,9 @@ private:
     // texts of a headstone or a sign share theirs).
     const Matrix4x4& WorldMatrix(const Transform& transform);
     void CountTextCalls(int calls);
-    // Adds a quad to the batch's run (a plain rectangle with the white of the run's page).
     void AddQuad(const TextQuad& quad);
+    // Draws the canvases' quads (textQuads, in drawing order) in as few runs as give the same picture.
+    void DrawCanvasRuns();
     void SweepCaches();
 
     bool es;

@@ -124,7 +124,7 @@ const TextRenderer::Texture* TextRenderer::Find(const std::string& text, int pix
     const int64_t variant = (pixelSize * 4 + static_cast<int>(alignment)) * 2 + (mipmapped ? 1 : 0);
     if (auto it = cache.find(KeyView{text, variant}); it != cache.end()) {
         it->second.lastUsed = frame;
-        return &it->second;
+        return it->second.id ? &it->second : nullptr;
     }
     TTF_Font* font = FontAt(pixelSize);
     if (!font) return nullptr;
@@ -162,7 +162,12 @@ const TextRenderer::Texture* TextRenderer::Find(const std::string& text, int pix
         SDL_FreeSurface(s);
     }
     const std::optional<TextAtlas::Region> region = (mipmapped ? worldPages : screenPages).Place(coverage, width, height);
-    if (!region) return nullptr;
+    if (!region) {
+        // Larger than any page the driver can make: kept as not drawn, so that it is not rendered again
+        // every frame.
+        cache.emplace(Key{text, variant}, Texture{});
+        return nullptr;
+    }
     Texture texture;
     texture.id = region->texture;
     texture.width = width;

@@ -45,7 +45,8 @@ public:
         TextAtlas::Region region;
         bool mipmapped = false;
     };
-    // The cached or newly rendered texture; nullptr for an empty string or without a font.
+    // The cached or newly rendered texture; nullptr for an empty string, without a font, or for a text larger
+    // than the driver's largest texture.
     const Texture* Get(const std::string& text, int pixelSize, TextAlignment alignment);
     // The same with mipmaps, for a text drawn smaller than its pixels (a world text far from the camera):
     // it stays smooth, and a software rasterizer samples it from a level near its size on the screen.
