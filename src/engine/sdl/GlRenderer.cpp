@@ -106,10 +106,9 @@ void main() {
 const char* SpriteVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uTransform;
-uniform int uFlipV;
 out vec2 vUv;
 void main() {
-    vUv = vec2(aCorner.x, uFlipV == 1 ? 1.0 - aCorner.y : aCorner.y);
+    vUv = aCorner;
     gl_Position = uTransform * vec4(aCorner, 0.0, 1.0);
 }
 )";
@@ -506,7 +505,7 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     spriteProgram->Use();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
-    DrawSprite(small, blobTexture, clear, false);
+    DrawSprite(small, blobTexture, clear);
     glDisable(GL_POLYGON_OFFSET_FILL);
     quads->WarmUp(text.FirstPage(true));
     litProgram->Use();
@@ -562,7 +561,6 @@ void GlRenderer::CopyTarget(const Target& source, unsigned int framebuffer, int 
     spriteProgram->Use();
     spriteProgram->Set("uTransform", Matrix4x4::Translate({-1.0f, -1.0f, 0.0f}) * Matrix4x4::Scale({2.0f, 2.0f, 1.0f}));
     spriteProgram->Set("uColor", Color::White());
-    spriteProgram->Set("uFlipV", 0);
     glBindVertexArray(quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -592,10 +590,9 @@ void GlRenderer::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV) {
+void GlRenderer::DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color) {
     spriteProgram->Set("uTransform", transform);
     spriteProgram->Set("uColor", color);
-    spriteProgram->Set("uFlipV", flipV ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -790,7 +787,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
                                                    Vector3::One() * (shadow->Radius() * 2.0f)) *
                                     Matrix4x4::Translate({-0.5f, -0.5f, 0.0f});
             if (!frustum.Intersects(model, Vector3::Zero(), {1.0f, 1.0f, 0.0f})) continue;
-            DrawSprite(viewProjection * model, blobTexture, Color(0.0f, 0.0f, 0.0f, shadow->Strength()), false);
+            DrawSprite(viewProjection * model, blobTexture, Color(0.0f, 0.0f, 0.0f, shadow->Strength()));
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }

@@ -102,7 +102,7 @@ private:
     // would have the driver build shaders of its own (slowly, on a software rasterizer).
     void CopyTarget(const Target& source, unsigned int framebuffer, int width, int height, bool smooth);
     void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition);
-    void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV);
+    void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color);
     void DrawCanvases(int width, int height);
     // A quad of the frame's texts and rectangles, ready for the quad batch.
     struct TextQuad {
