@@ -4,8 +4,10 @@
 // in its hub; the whole map of a player who has cleared everything (every bridge open, every headstone
 // with its stars, the ending's gate) seen from the hub, from a world's street and from the character board;
 // and a play of stage 13 auto-played, measured in mid-play. Every map view must draw at least as fast as
-// the play. Each view is measured several times, the views taking turns so that a busy machine slows them
-// alike, and the median is printed. Prints figures (no Google Benchmark loop: a frame is too heavy for it).
+// the play. With each view's draw calls come its texts (world and screen) and the calls that draw them
+// (runs of texts, with the plain rectangles drawn in the screen texts' runs). Each view is measured
+// several times, the views taking turns so that a busy machine slows them alike, and the median is
+// printed. Prints figures (no Google Benchmark loop: a frame is too heavy for it).
 //
 // usage: bench_render_scenes [--runs N] [--frames N] [--breakdown] [--only TEXT] [--scale S] [--hide KIND]...
 //   --breakdown  also prints, for each view, the triangles in the camera's view by kind of object
@@ -302,9 +304,9 @@ int main(int argc, char** argv) {
             for (size_t v = 0; v < views.size(); ++v) {
                 if (fps[v].empty()) continue;
                 std::printf("%-28s %6.1f fps  %6.2f ms main-thread CPU/frame  %6.2f ms CPU of all threads  %6.2f ms in Draw  %4d draw calls  "
-                            "%4d meshes drawn  %6lld triangles  %3d texts  (medians of %d runs of %d frames, %d×%d, %d× MSAA)\n",
+                            "%4d meshes drawn  %6lld triangles  %3d texts in %2d calls  (medians of %d runs of %d frames, %d×%d, %d× MSAA)\n",
                             views[v].label, Median(fps[v]), Median(cpu[v]), Median(process[v]), Median(draw[v]), stats[v].drawCalls, stats[v].meshesDrawn,
-                            stats[v].trianglesDrawn, stats[v].textsDrawn, runs, frames, stats[v].renderWidth, stats[v].renderHeight,
+                            stats[v].trianglesDrawn, stats[v].textsDrawn, stats[v].textCalls, runs, frames, stats[v].renderWidth, stats[v].renderHeight,
                             stats[v].samples);
             }
         }

@@ -23,7 +23,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <cmath>
@@ -107,10 +109,9 @@ void main() {
 const char* SpriteVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uTransform;
-uniform int uFlipV;
 out vec2 vUv;
 void main() {
-    vUv = vec2(aCorner.x, uFlipV == 1 ? 1.0 - aCorner.y : aCorner.y);
+    vUv = aCorner;
     gl_Position = uTransform * vec4(aCorner, 0.0, 1.0);
 }
 )";
@@ -219,6 +220,7 @@ GlRenderer::GlRenderer(bool es) : es(es) {
     glGenBuffers(1, &instanceVbo);
     spriteProgram = std::make_unique<GlProgram>(SpriteVertex, SpriteFragment, es);
     skyProgram = std::make_unique<GlProgram>(SkyVertex, SkyFragment, es);
+    quads = std::make_unique<QuadBatch>(es);
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadVbo);
@@ -453,9 +455,10 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     width = std::max(width, 1);
     height = std::max(height, 1);
     EnsureTargets(width, height, renderScale, antiAliasing);
-    // A small triangle for the lit program, one instance, and textures of the kinds sprites and texts are:
-    // drivers build a variant for each texture format, filter and power-of-two size, so there is one of each
-    // shape (power of two or not, across and down) beside the white and shadow textures.
+
+    // A small triangle for the lit program, one instance, and textures of the kinds sprites are: drivers
+    // build a variant for each texture format, filter and power-of-two size, so there is one of each shape
+    // (power of two or not, across and down) beside the white and shadow textures, and the texts' pages.
     const float vertices[] = {-0.02f, -0.02f, 0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
                               0.02f,  -0.02f, 0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
                               0.0f,   0.02f,  0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
@@ -525,9 +528,9 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     spriteProgram->Use();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
-    DrawSprite(small, blobTexture, clear, false);
+    DrawSprite(small, blobTexture, clear);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    DrawSprite(small, shapeTextures[0], clear, true);
+    quads->WarmUp(text.FirstPage(true));
     glBindVertexArray(vao);
     for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
         program->Use();
@@ -541,14 +544,14 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     // a plain copy, which needs no shader).
     CopyTarget(ResolveScene(), present.fbo, width, height, true);
 
-    // The canvases, in the states of DrawCanvases, with every kind of texture.
+    // The canvases, in the states of DrawCanvases, with every kind of texture: the screen texts' page (with
+    // the plain rectangles' white) and sprites.
     glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    spriteProgram->Use();
-    for (const GLuint texture : {whiteTexture, blobTexture, shapeTextures[0], shapeTextures[1], shapeTextures[2]})
-        DrawSprite(small, texture, clear, false);
+    for (const GLuint texture : {text.FirstPage(false), whiteTexture, shapeTextures[0], shapeTextures[1], shapeTextures[2]})
+        quads->WarmUp(texture);
     glDisable(GL_BLEND);
 
     CopyTarget(present, 0, width, height, false);
@@ -583,7 +586,6 @@ void GlRenderer::CopyTarget(const Target& source, unsigned int framebuffer, int 
     spriteProgram->Use();
     spriteProgram->Set("uTransform", Matrix4x4::Translate({-1.0f, -1.0f, 0.0f}) * Matrix4x4::Scale({2.0f, 2.0f, 1.0f}));
     spriteProgram->Set("uColor", Color::White());
-    spriteProgram->Set("uFlipV", 0);
     glBindVertexArray(quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -613,10 +615,9 @@ void GlRenderer::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV) {
+void GlRenderer::DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color) {
     spriteProgram->Set("uTransform", transform);
     spriteProgram->Set("uColor", color);
-    spriteProgram->Set("uFlipV", flipV ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -629,6 +630,9 @@ void GlRenderer::CollectScene(const Engine& engine) {
     frameScene.renderers.clear();
     frameScene.shadows.clear();
     frameScene.texts.clear();
+    frameScene.allTexts.clear();
+    frameScene.canvasObjects.clear();
+    frameScene.worldMatrices.clear();
     // One walk over the active objects for the whole frame. None of these component classes has a subclass,
     // so the exact type tells them apart: far cheaper than a cast to each for every component of a scene of
     // thousands.
@@ -638,12 +642,24 @@ void GlRenderer::CollectScene(const Engine& engine) {
             Component* c = component.get();
             const std::type_info& type = typeid(*c);
             if (type == typeid(MeshRenderer)) frameScene.renderers.push_back(static_cast<MeshRenderer*>(c));
-            else if (type == typeid(TextLabel)) frameScene.texts.push_back(static_cast<TextLabel*>(c));
+            else if (type == typeid(TextLabel)) frameScene.allTexts.push_back(static_cast<TextLabel*>(c));
             else if (type == typeid(GroundShadow)) frameScene.shadows.push_back(static_cast<GroundShadow*>(c));
             else if (type == typeid(Camera)) frameScene.cameras.push_back(static_cast<Camera*>(c));
             else if (type == typeid(Light)) frameScene.lights.push_back(static_cast<Light*>(c));
         }
     }
+    // The canvases draw their own texts; the cameras draw the others.
+    for (const Canvas* canvas : Canvas::Made()) frameScene.canvasObjects.push_back(canvas->GetGameObject());
+    for (TextLabel* label : frameScene.allTexts)
+        if (!UnderCanvas(label->GetGameObject())) frameScene.texts.push_back(label);
+}
+
+bool GlRenderer::UnderCanvas(const GameObject* object) const {
+    // A scene has a few canvases: a look through them at each parent is cheaper than any map.
+    const std::vector<const GameObject*>& canvases = frameScene.canvasObjects;
+    for (const GameObject* o = object; o; o = o->Parent())
+        if (std::find(canvases.begin(), canvases.end(), o) != canvases.end()) return true;
+    return false;
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
@@ -804,44 +820,23 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
                                                    Vector3::One() * (shadow->Radius() * 2.0f)) *
                                     Matrix4x4::Translate({-0.5f, -0.5f, 0.0f});
             if (!frustum.Intersects(model, Vector3::Zero(), {1.0f, 1.0f, 0.0f})) continue;
-            DrawSprite(viewProjection * model, blobTexture, Color(0.0f, 0.0f, 0.0f, shadow->Strength()), false);
+            DrawSprite(viewProjection * model, blobTexture, Color(0.0f, 0.0f, 0.0f, shadow->Strength()));
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    // Transparent meshes and world texts, back to front.
-    struct WorldText {
-        const TextLabel* label;
-        float depth;
-    };
-    std::vector<WorldText> texts;
+    // Transparent meshes and world texts, back to front: the texts between two meshes in one run.
+    textQuads.clear();
     for (TextLabel* label : frameScene.texts) {
-        if (!label->Enabled() || label->Text().empty() || label->GetGameObject()->GetComponentInParent<Canvas>()) continue;
-        texts.push_back({label, view.MultiplyPoint(label->GetTransform()->Position()).z});
+        if (!label->Enabled() || label->Text().empty()) continue;
+        if (std::optional<TextQuad> quad = PlaceWorldText(*label, frustum, view)) textQuads.push_back(*quad);
     }
-    std::stable_sort(texts.begin(), texts.end(), [](const WorldText& a, const WorldText& b) { return a.depth > b.depth; });
+    std::stable_sort(textQuads.begin(), textQuads.end(), [](const TextQuad& a, const TextQuad& b) { return a.depth > b.depth; });
+    quads->Begin(viewProjection);
     size_t nextText = 0;
     auto drawTextsFartherThan = [&](float depth) {
-        for (; nextText < texts.size() && texts[nextText].depth > depth; ++nextText) {
-            const TextLabel& label = *texts[nextText].label;
-            // World text is rendered at a fixed resolution and scaled: one em is FontSize / 100 units.
-            const int pixels = 64;
-            const TextRenderer::Texture* texture = text.GetMipmapped(label.Text(), pixels, label.Alignment());
-            if (!texture) continue;
-            const float em = label.FontSize() / 100.0f;
-            const float w = static_cast<float>(texture->width) / pixels * em;
-            const float h = static_cast<float>(texture->height) / pixels * em;
-            float x0 = -w * 0.5f;
-            if (label.Alignment() == TextAlignment::Left) x0 = 0.0f;
-            else if (label.Alignment() == TextAlignment::Right) x0 = -w;
-            const Matrix4x4 model = LocalToWorldMatrix(*label.GetTransform()) * Matrix4x4::Translate({x0, -h * 0.5f, 0.0f}) *
-                                    Matrix4x4::Scale({w, h, 1.0f});
-            if (!frustum.Intersects(model, Vector3::Zero(), {1.0f, 1.0f, 0.0f})) continue;
-            const float* c = label.Color();
-            spriteProgram->Use();
-            DrawSprite(viewProjection * model, texture->id, Color(c[0], c[1], c[2], c[3]), true);
-            ++stats.textsDrawn;
-        }
+        for (; nextText < textQuads.size() && textQuads[nextText].depth > depth; ++nextText) AddQuad(textQuads[nextText]);
+        CountTextCalls(quads->Flush());
     };
     for (const DrawItem& item : transparent) {
         drawTextsFartherThan(item.depth);
@@ -854,13 +849,114 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+std::optional<GlRenderer::TextQuad> GlRenderer::PlaceWorldText(const TextLabel& label, const Frustum& frustum, const Matrix4x4& view) {
+    // World text is rendered at a fixed resolution and scaled: one em is FontSize / 100 units.
+    const int pixels = 64;
+    const float em = label.FontSize() / 100.0f;
+    const Matrix4x4& toWorld = WorldMatrix(*label.GetTransform());
+    const auto placed = [&](Vector2 size) {
+        const float w = size.x / pixels * em, h = size.y / pixels * em;
+        float x0 = -w * 0.5f;
+        if (label.Alignment() == TextAlignment::Left) x0 = 0.0f;
+        else if (label.Alignment() == TextAlignment::Right) x0 = -w;
+        return toWorld * Matrix4x4::Translate({x0, -h * 0.5f, 0.0f}) * Matrix4x4::Scale({w, h, 1.0f});
+    };
+    // A text out of sight is measured, not rendered: the pages hold only what the views show.
+    if (!frustum.Intersects(placed(text.Measure(label.Text(), pixels)), Vector3::Zero(), {1.0f, 1.0f, 0.0f})) return std::nullopt;
+    const TextRenderer::Texture* texture = text.GetMipmapped(label.Text(), pixels, label.Alignment());
+    if (!texture) return std::nullopt;
+    const Matrix4x4 model = placed({static_cast<float>(texture->width), static_cast<float>(texture->height)});
+    const float* c = label.Color();
+    TextQuad quad;
+    quad.corners = {model.MultiplyPoint({0.0f, 0.0f, 0.0f}), model.MultiplyPoint({1.0f, 0.0f, 0.0f}), model.MultiplyPoint({1.0f, 1.0f, 0.0f}),
+                    model.MultiplyPoint({0.0f, 1.0f, 0.0f})};
+    // The texts' rows run from the top down.
+    quad.texture = texture->id;
+    quad.uLeft = texture->u0;
+    quad.vBottom = texture->v1;
+    quad.uRight = texture->u1;
+    quad.vTop = texture->v0;
+    quad.color = Color(c[0], c[1], c[2], c[3]);
+    quad.depth = view.MultiplyPoint(toWorld.MultiplyPoint(Vector3::Zero())).z;
+    ++stats.textsDrawn;
+    return quad;
+}
+
+const Matrix4x4& GlRenderer::WorldMatrix(const Transform& transform) {
+    if (const auto known = frameScene.worldMatrices.find(&transform); known != frameScene.worldMatrices.end()) return known->second;
+    const Matrix4x4 local = Matrix4x4::TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+    const Matrix4x4 world = transform.Parent() ? WorldMatrix(*transform.Parent()) * local : local;
+    return frameScene.worldMatrices.emplace(&transform, world).first->second;
+}
+
+void GlRenderer::CountTextCalls(int calls) {
+    stats.drawCalls += calls;
+    stats.textCalls += calls;
+}
+
+void GlRenderer::AddQuad(const TextQuad& quad) {
+    CountTextCalls(quads->Add(quad.texture, quad.corners, quad.uLeft, quad.vBottom, quad.uRight, quad.vTop, quad.color));
+}
+
+void GlRenderer::DrawCanvasRuns() {
+    // A quad joins the latest run it can share a texture with, provided it overlaps nothing in the runs
+    // after that one: only overlapping quads need their order, so the picture is the one of drawing every
+    // quad in turn. Plain rectangles share any page of the screen texts, a text only its page, a sprite only
+    // its texture.
+    using Kind = TextQuad::Kind;
+    struct Run {
+        Kind kind;
+        unsigned int texture;
+        std::vector<const TextQuad*> members;
+    };
+    std::vector<Run> runs;
+    const auto overlap = [](const TextQuad& a, const TextQuad& b) {
+        const auto box = [](const TextQuad& q) {
+            return std::array<float, 4>{std::min(q.corners[0].x, q.corners[2].x), std::min(q.corners[0].y, q.corners[2].y),
+                                        std::max(q.corners[0].x, q.corners[2].x), std::max(q.corners[0].y, q.corners[2].y)};
+        };
+        const auto p = box(a), q = box(b);
+        return p[0] < q[2] && q[0] < p[2] && p[1] < q[3] && q[1] < p[3];
+    };
+    for (const TextQuad& quad : textQuads) {
+        Run* target = nullptr;
+        for (size_t j = runs.size(); j-- > 0 && !target;) {
+            Run& run = runs[j];
+            const bool shares = quad.kind == Kind::Plain  ? run.kind != Kind::Sprite
+                                : quad.kind == Kind::Text ? run.kind == Kind::Plain || (run.kind == Kind::Text && run.texture == quad.texture)
+                                                          : run.kind == Kind::Sprite && run.texture == quad.texture;
+            if (shares) target = &run;
+            else if (std::any_of(run.members.begin(), run.members.end(), [&](const TextQuad* m) { return overlap(*m, quad); })) break;
+        }
+        if (!target) target = &runs.emplace_back(Run{quad.kind, quad.texture, {}});
+        if (quad.kind == Kind::Text) {
+            target->kind = Kind::Text;
+            target->texture = quad.texture;
+        }
+        target->members.push_back(&quad);
+    }
+    for (const Run& run : runs) {
+        // The white of the run's page, or of any page for a run of plain rectangles alone.
+        const std::optional<TextAtlas::Region> white = run.kind == Kind::Sprite ? std::nullopt : text.White(run.kind == Kind::Text ? run.texture : 0);
+        for (const TextQuad* quad : run.members) {
+            if (quad->kind != Kind::Plain) AddQuad(*quad);
+            else if (white) CountTextCalls(quads->Add(white->texture, quad->corners, white->u0, white->v0, white->u0, white->v0, quad->color));
+            else CountTextCalls(quads->Add(whiteTexture, quad->corners, 0.0f, 0.0f, 1.0f, 1.0f, quad->color));
+        }
+    }
+    CountTextCalls(quads->Flush());
+}
+
 void GlRenderer::DrawCanvases(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    spriteProgram->Use();
     const Matrix4x4 screen = Matrix4x4::Ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+    const auto corners = [](float x, float y, float w, float h) {
+        return std::array<Vector3, 4>{Vector3(x, y, 0.0f), Vector3(x + w, y, 0.0f), Vector3(x + w, y + h, 0.0f), Vector3(x, y + h, 0.0f)};
+    };
+    textQuads.clear();
     for (const CanvasOrder::Entry& entry : CanvasOrder::DrawOrder()) {
         const RectTransform* rect = entry.object->GetComponent<RectTransform>();
         if (!rect) continue;
@@ -870,8 +966,12 @@ void GlRenderer::DrawCanvases(int width, int height) {
         if (const Image* image = entry.object->GetComponent<Image>(); image && image->Enabled()) {
             const Color color = image->GetColor() * image->Tint();
             if (color.a > 0.0f) {
-                const Matrix4x4 model = screen * Matrix4x4::Translate({r.x, r.y, 0.0f}) * Matrix4x4::Scale({r.width, r.height, 1.0f});
-                DrawSprite(model, TextureFor(image->Sprite()), color, false);
+                TextQuad quad{corners(r.x, r.y, r.width, r.height), 0, 0.0f, 0.0f, 1.0f, 1.0f, color, 0.0f, TextQuad::Kind::Plain};
+                if (image->Sprite()) {
+                    quad.kind = TextQuad::Kind::Sprite;
+                    quad.texture = TextureFor(image->Sprite());
+                }
+                textQuads.push_back(quad);
             }
         }
         if (const TextLabel* label = entry.object->GetComponent<TextLabel>();
@@ -885,12 +985,15 @@ void GlRenderer::DrawCanvases(int width, int height) {
             if (label->Alignment() == TextAlignment::Left) x = r.x;
             else if (label->Alignment() == TextAlignment::Right) x = r.x + r.width - w;
             const float y = r.y + (r.height - h) * 0.5f;
-            const Matrix4x4 model = screen * Matrix4x4::Translate({std::round(x), std::round(y), 0.0f}) * Matrix4x4::Scale({w, h, 1.0f});
             const float* c = label->Color();
-            DrawSprite(model, texture->id, Color(c[0], c[1], c[2], c[3]), true);
+            // The texts' rows run from the top down.
+            textQuads.push_back({corners(std::round(x), std::round(y), w, h), texture->id, texture->u0, texture->v1, texture->u1, texture->v0,
+                                 Color(c[0], c[1], c[2], c[3]), 0.0f, TextQuad::Kind::Text});
             ++stats.textsDrawn;
         }
     }
+    quads->Begin(screen);
+    DrawCanvasRuns();
     glDisable(GL_BLEND);
 }
 

@@ -2,10 +2,13 @@
 
 #include "engine/Matrix4x4.h"
 #include "engine/sdl/GlProgram.h"
+#include "engine/sdl/QuadBatch.h"
 #include "engine/sdl/TextRenderer.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +16,9 @@ namespace engine {
 
 class Camera;
 class Engine;
+class Frustum;
+class GameObject;
+class Transform;
 class GroundShadow;
 class Light;
 class MeshRenderer;
@@ -23,7 +29,9 @@ struct PngImage;
 
 // Draws the scene with OpenGL 3.3 core (or ES 3.0): every camera in depth order (opaque meshes, the sky
 // behind them, ground shadows, transparent meshes and world texts back to front), then the screen-space
-// canvases.
+// canvases. Texts come from the text atlases' pages, drawn in runs of one call each: the world texts between
+// two transparent meshes; the screen's texts, plain rectangles and sprites by texture, as far as the order
+// of those that overlap allows.
 // The scene renders into an offscreen target at the quality settings' render scale and multisample
 // count, is scaled to the window, and the user interface is drawn on top at full resolution.
 class GlRenderer {
@@ -49,6 +57,7 @@ public:
         int drawCalls = 0;
         int meshesDrawn = 0;
         int textsDrawn = 0;
+        int textCalls = 0; // of the draw calls, those of texts (with the rectangles drawn in their runs)
         long long trianglesDrawn = 0; // of meshes
         int renderWidth = 0;
         int renderHeight = 0;
@@ -83,8 +92,10 @@ private:
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     unsigned int TextureFor(const std::shared_ptr<Texture2D>& texture);
     // Gathers the frame's active cameras, lights, mesh renderers, ground shadows and texts (in the order of
-    // their objects' creation) into frameScene.
+    // their objects' creation) into frameScene, and the world texts (those under no canvas, active or not).
     void CollectScene(const Engine& engine);
+    // Whether object or one of its parents holds a canvas.
+    bool UnderCanvas(const GameObject* object) const;
     void DrawCamera(const Camera& camera, int width, int height);
     // The scene target as a texture to copy from: the multisampled scene resolved into resolve, or the scene.
     const Target& ResolveScene();
@@ -93,8 +104,27 @@ private:
     // would have the driver build shaders of its own (slowly, on a software rasterizer).
     void CopyTarget(const Target& source, unsigned int framebuffer, int width, int height, bool smooth);
     void DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition);
-    void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color, bool flipV);
+    void DrawSprite(const Matrix4x4& transform, unsigned int texture, Color color);
     void DrawCanvases(int width, int height);
+    // A quad of the frame's texts and rectangles, ready for the quad batch.
+    struct TextQuad {
+        enum class Kind { Plain, Text, Sprite }; // a plain rectangle takes the white of its run's page
+        std::array<Vector3, 4> corners; // bottom left, bottom right, top right, top left
+        unsigned int texture = 0;
+        float uLeft = 0.0f, vBottom = 0.0f, uRight = 0.0f, vTop = 0.0f;
+        Color color;
+        float depth = 0.0f; // of a world text, from the camera
+        Kind kind = Kind::Text;
+    };
+    // A world text's quad, rendered into its page if needed; nothing when it lies outside frustum.
+    std::optional<TextQuad> PlaceWorldText(const TextLabel& label, const Frustum& frustum, const Matrix4x4& view);
+    // The transform's local to world matrix, worked out once a frame for it and each of its parents (the
+    // texts of a headstone or a sign share theirs).
+    const Matrix4x4& WorldMatrix(const Transform& transform);
+    void CountTextCalls(int calls);
+    void AddQuad(const TextQuad& quad);
+    // Draws the canvases' quads (textQuads, in drawing order) in as few runs as give the same picture.
+    void DrawCanvasRuns();
     void SweepCaches();
 
     bool es;
@@ -117,9 +147,16 @@ private:
         std::vector<Light*> lights;
         std::vector<MeshRenderer*> renderers;
         std::vector<GroundShadow*> shadows;
-        std::vector<TextLabel*> texts;
+        std::vector<TextLabel*> texts;      // under no canvas
+        std::vector<TextLabel*> allTexts;   // as gathered
+        std::vector<const GameObject*> canvasObjects; // those that hold a canvas, enabled or not
+        std::unordered_map<const Transform*, Matrix4x4> worldMatrices; // of the world texts and their parents
     } frameScene;
     TextRenderer text;
+    std::unique_ptr<QuadBatch> quads;
+    // Every text of a pass is rendered into its page before the pass draws from the pages, so that a page
+    // never changes under draws the driver has not finished.
+    std::vector<TextQuad> textQuads;
     Stats stats;
     Vector3 lightDirection{0.0f, -1.0f, 0.0f};
     Color lightColor = Color::Black();

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +23,18 @@ std::vector<std::string> Lines(const std::string& text) {
 
 } // namespace
 
-TextRenderer::TextRenderer(const std::filesystem::path& file) : fontFile(file) {
+namespace {
+
+// Screen texts' pages of 2048 pixels a side; world texts' of 4096, enough for all those a view shows, with
+// mipmaps down to a texel of 32 pixels (their em is 64), below which a text is a smudge of a few pixels.
+constexpr int screenPageSize = 2048;
+constexpr int worldPageSize = 4096;
+constexpr int worldLevels = 6;
+
+} // namespace
+
+TextRenderer::TextRenderer(const std::filesystem::path& file)
+    : fontFile(file), screenPages(screenPageSize, 1, true), worldPages(worldPageSize, worldLevels, false) {
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "orbeat: cannot start the text renderer: %s; texts are not drawn\n", TTF_GetError());
         return;
@@ -40,7 +50,6 @@ TextRenderer::TextRenderer(const std::filesystem::path& file) : fontFile(file) {
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, texture] : cache) glDeleteTextures(1, &texture.id);
     for (auto& [size, sized] : fonts) TTF_CloseFont(sized.font);
     if (ttfStarted) TTF_Quit();
 }
@@ -56,20 +65,29 @@ TTF_Font* TextRenderer::FontAt(int pixelSize) {
 }
 
 Vector2 TextRenderer::Measure(const std::string& text, int pixelSize) {
+    if (!fontOk || text.empty()) return {};
+    if (auto it = sizes.find(KeyView{text, pixelSize}); it != sizes.end()) {
+        it->second.lastUsed = frame;
+        return it->second.pixels;
+    }
     TTF_Font* font = FontAt(pixelSize);
-    if (!font || text.empty()) return {};
+    if (!font) return {};
     int widest = 0;
     const std::vector<std::string> lines = Lines(text);
     for (const std::string& line : lines) {
         int w = 0, h = 0;
         if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
     }
-    return {static_cast<float>(widest), static_cast<float>(TTF_FontLineSkip(font) * static_cast<int>(lines.size()))};
+    const Vector2 pixels{static_cast<float>(widest), static_cast<float>(TTF_FontLineSkip(font) * static_cast<int>(lines.size()))};
+    sizes.emplace(Key{text, pixelSize}, Size{pixels, frame});
+    return pixels;
 }
 
 int TextRenderer::FitSize(const std::string& text, int maxSize, Vector2 box) {
-    const std::string key = text + '\x1f' + std::to_string(maxSize) + 'x' + std::to_string(std::lround(box.x)) + 'x' +
-                            std::to_string(std::lround(box.y));
+    const int64_t variant = (static_cast<int64_t>(std::clamp(maxSize, 0, 1 << 12)) << 40) |
+                            (static_cast<int64_t>(std::clamp<long>(std::lround(box.x), 0, 1 << 20)) << 20) |
+                            static_cast<int64_t>(std::clamp<long>(std::lround(box.y), 0, (1 << 20) - 1));
+    const KeyView key{text, variant};
     if (auto it = fits.find(key); it != fits.end()) {
         it->second.lastUsed = frame;
         return it->second.size;
@@ -77,7 +95,7 @@ int TextRenderer::FitSize(const std::string& text, int maxSize, Vector2 box) {
     int size = std::max(maxSize, 1);
     const Vector2 measured = Measure(text, size);
     if (measured.x <= box.x && measured.y <= box.y) {
-        fits[key] = {size, frame};
+        fits.emplace(Key{text, variant}, Fit{size, frame});
         return size;
     }
     const float ratio = std::min(measured.x > 0 ? box.x / measured.x : 1.0f, measured.y > 0 ? box.y / measured.y : 1.0f);
@@ -88,21 +106,25 @@ int TextRenderer::FitSize(const std::string& text, int maxSize, Vector2 box) {
         if (m.x <= box.x && m.y <= box.y) break;
         --size;
     }
-    fits[key] = {size, frame};
+    fits.emplace(Key{text, variant}, Fit{size, frame});
     return size;
 }
 
 const TextRenderer::Texture* TextRenderer::Get(const std::string& text, int pixelSize, TextAlignment alignment) {
-    return Find(text, pixelSize, alignment);
+    return Find(text, pixelSize, alignment, false);
 }
 
-TextRenderer::Texture* TextRenderer::Find(const std::string& text, int pixelSize, TextAlignment alignment) {
+const TextRenderer::Texture* TextRenderer::GetMipmapped(const std::string& text, int pixelSize, TextAlignment alignment) {
+    return Find(text, pixelSize, alignment, true);
+}
+
+const TextRenderer::Texture* TextRenderer::Find(const std::string& text, int pixelSize, TextAlignment alignment, bool mipmapped) {
     if (!fontOk || text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    const Key key{text, pixelSize * 4 + static_cast<int>(alignment)};
-    if (auto it = cache.find(key); it != cache.end()) {
+    const int64_t variant = (pixelSize * 4 + static_cast<int>(alignment)) * 2 + (mipmapped ? 1 : 0);
+    if (auto it = cache.find(KeyView{text, variant}); it != cache.end()) {
         it->second.lastUsed = frame;
-        return &it->second;
+        return it->second.id ? &it->second : nullptr;
     }
     TTF_Font* font = FontAt(pixelSize);
     if (!font) return nullptr;
@@ -123,8 +145,8 @@ TextRenderer::Texture* TextRenderer::Find(const std::string& text, int pixelSize
         rendered.push_back(surface);
     }
     const int height = std::max(1, lineSkip * static_cast<int>(lines.size()));
-    // RGBA bytes, rows from the top down.
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    // Coverage bytes, rows from the top down.
+    std::vector<uint8_t> coverage(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     for (size_t i = 0; i < rendered.size(); ++i) {
         SDL_Surface* s = rendered[i];
         if (!s) continue;
@@ -134,44 +156,36 @@ TextRenderer::Texture* TextRenderer::Find(const std::string& text, int pixelSize
         const int y0 = static_cast<int>(i) * lineSkip;
         for (int y = 0; y < s->h && y0 + y < height; ++y) {
             const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-            for (int x = 0; x < s->w && x0 + x < width; ++x) {
-                uint8_t* out = &pixels[(static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0 + x)) * 4];
-                out[0] = 255;
-                out[1] = 255;
-                out[2] = 255;
-                out[3] = row[x * 4 + 3];
-            }
+            for (int x = 0; x < s->w && x0 + x < width; ++x)
+                coverage[static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0 + x)] = row[x * 4 + 3];
         }
         SDL_FreeSurface(s);
     }
+    const std::optional<TextAtlas::Region> region = (mipmapped ? worldPages : screenPages).Place(coverage, width, height);
+    if (!region) {
+        // Larger than any page the driver can make: kept as not drawn, so that it is not rendered again
+        // every frame.
+        cache.emplace(Key{text, variant}, Texture{});
+        return nullptr;
+    }
     Texture texture;
+    texture.id = region->texture;
     texture.width = width;
     texture.height = height;
+    texture.u0 = region->u0;
+    texture.v0 = region->v0;
+    texture.u1 = region->u1;
+    texture.v1 = region->v1;
     texture.lastUsed = frame;
-    glGenTextures(1, &texture.id);
-    glBindTexture(GL_TEXTURE_2D, texture.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return &cache.emplace(key, texture).first->second;
-}
-
-const TextRenderer::Texture* TextRenderer::GetMipmapped(const std::string& text, int pixelSize, TextAlignment alignment) {
-    Texture* texture = Find(text, pixelSize, alignment);
-    if (!texture || texture->mipmapped) return texture;
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    texture->mipmapped = true;
-    return texture;
+    texture.region = *region;
+    texture.mipmapped = mipmapped;
+    return &cache.emplace(Key{text, variant}, texture).first->second;
 }
 
 void TextRenderer::EndFrame(int64_t keepFrames) {
     ++frame;
     std::erase_if(fits, [&](const auto& entry) { return frame - entry.second.lastUsed > keepFrames; });
+    std::erase_if(sizes, [&](const auto& entry) { return frame - entry.second.lastUsed > keepFrames; });
     for (auto it = fonts.begin(); it != fonts.end();) {
         if (frame - it->second.lastUsed > keepFrames && fonts.size() > 1) {
             TTF_CloseFont(it->second.font);
@@ -182,7 +196,7 @@ void TextRenderer::EndFrame(int64_t keepFrames) {
     }
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastUsed > keepFrames) {
-            glDeleteTextures(1, &it->second.id);
+            (it->second.mipmapped ? worldPages : screenPages).Release(it->second.region);
             it = cache.erase(it);
         } else {
             ++it;
