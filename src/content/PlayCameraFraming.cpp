@@ -2,6 +2,7 @@
 
 #include "chart/MidiManager.h"
 #include "chart/NoteParams.h"
+#include "chart/StageInfo.h"
 #include "content/PlayCameraLens.h"
 #include "music/MusicManager.h"
 #include "play/Composer.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orbeat {
 
@@ -44,7 +46,7 @@ bool ViewportRect(const engine::RectTransform* rect, engine::Rect& out) {
 
 } // namespace
 
-std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count, float reach) {
+std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count, float reach, bool withShown) {
     std::vector<Vector3> places;
     const Composer* judge = Composer::Ins();
     const MusicManager* music = MusicManager::Ins();
@@ -52,11 +54,24 @@ std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count,
     if (!judge || !music || !chart) return places;
     const float ahead = music->SongModifiedDistance() + seconds * chart->SpeedFactor();
     const auto& notes = NoteParams::noteList;
-    const int first = std::max(1, judge->UpcomingNoteNumber());
+    const int upcoming = std::max(1, judge->UpcomingNoteNumber());
+    const int first = withShown ? upcoming - 1 : upcoming;
+    // Stones are shown when they come within the sight of their kind of approach, mostly in their order
+    // along the path: past the farthest sight the scan ends at the first stone not shown.
+    float sight = 0.0f;
+    if (const StageInfo* info = StageInfo::Ins(); info && withShown)
+        sight = std::max({info->StoneOnIfStraight(), info->StoneOnFFLIfCircle(), info->StoneOnLeftIfCircle(),
+                          info->StoneOnFFRIfCircle(), info->StoneOnRightIfCircle()});
+    const float shownUpTo = music->SongModifiedDistance() + sight;
     for (int i = first; i < static_cast<int>(notes.size()); ++i) {
         const NoteParams* note = notes[static_cast<size_t>(i)].Get();
         if (!note) break;
-        if (i - first >= count && note->noteDistance > ahead) break;
+        const bool needed = i - upcoming < count || note->noteDistance <= ahead;
+        const bool shown = withShown && note->StonePivotTrans() && note->StonePivotTrans()->GetGameObject()->ActiveInHierarchy();
+        if (!needed && !shown) {
+            if (withShown && note->noteRealDistance <= shownUpTo) continue;
+            break;
+        }
         const engine::Transform* parent = note->GetTransform()->Parent();
         const engine::Transform& pivot = *note->StonePivotTrans();
         const engine::Quaternion rotation = note->targetRot * pivot.LocalRotation();
@@ -95,14 +110,81 @@ void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov)
     targetFov = baseFov;
     targetBack = 0.0f;
     const engine::Transform* node = GetTransform()->Parent();
-    engine::Camera* lens = Lens();
-    if (!node || !lens || points.empty()) return;
-    const float aspect = lens->Aspect();
-    const engine::Rect safe = SafeArea();
+    if (!node || !Lens() || points.empty()) return;
     const engine::Quaternion toNode = engine::Quaternion::Inverse(node->Rotation());
     std::vector<Vector3> seen;
     seen.reserve(points.size());
     for (const Vector3& p : points) seen.push_back(toNode * (p - node->Position()));
+    const engine::Rect safe = SafeArea();
+    SolveIn(seen, baseFov, safe);
+    engine::Rect button;
+    if (!ViewportRect(pauseButton.Get(), button) || !Covers(seen, button)) {
+        dodge = Dodge::None;
+        return;
+    }
+    // The safe area kept below (or above) the button, and beside it.
+    engine::Rect below = safe, beside = safe;
+    const float top = safe.y + safe.height, right = safe.x + safe.width;
+    if (button.y + button.height * 0.5f > 0.5f) {
+        below.height = std::min(top, button.y - margin) - safe.y;
+    } else {
+        below.y = std::max(safe.y, button.y + button.height + margin);
+        below.height = top - below.y;
+    }
+    if (button.x + button.width * 0.5f > 0.5f) {
+        beside.width = std::min(right, button.x - margin) - safe.x;
+    } else {
+        beside.x = std::max(safe.x, button.x + button.width + margin);
+        beside.width = right - beside.x;
+    }
+    struct Framing {
+        Dodge way;
+        float pitch, yaw, fov, back, cost;
+    };
+    std::vector<Framing> tries;
+    for (const auto& [way, area] : {std::pair{Dodge::Below, below}, std::pair{Dodge::Beside, beside}}) {
+        if (area.width < 0.2f || area.height < 0.2f) continue;
+        SolveIn(seen, baseFov, area);
+        // What it costs the player: widening and drawing back (a degree against a tenth of a unit), any
+        // point still under the button, and a change of the way taken, so that the lens does not swap.
+        const float cost = targetFov + targetBack * 10.0f + (Covers(seen, button) ? 1000.0f : 0.0f) + (way == dodge ? 0.0f : 2.0f);
+        tries.push_back({way, targetPitch, targetYaw, targetFov, targetBack, cost});
+    }
+    if (tries.empty()) {
+        SolveIn(seen, baseFov, safe);
+        return;
+    }
+    const Framing& best = *std::min_element(tries.begin(), tries.end(), [](const Framing& a, const Framing& b) { return a.cost < b.cost; });
+    dodge = best.way;
+    targetPitch = best.pitch;
+    targetYaw = best.yaw;
+    targetFov = best.fov;
+    targetBack = best.back;
+}
+
+bool PlayCameraFraming::Covers(const std::vector<Vector3>& seen, const engine::Rect& box) const {
+    const engine::Camera* lens = Lens();
+    if (!lens) return false;
+    const float aspect = lens->Aspect();
+    const float tanHalf = std::tan(targetFov * 0.5f * engine::Mathf::Deg2Rad);
+    const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + targetPitch, targetYaw, 0.0f);
+    const engine::Quaternion turn = engine::Quaternion::Inverse(rotation);
+    const Vector3 origin = rotation * Vector3(0.0f, 0.0f, -targetBack);
+    for (const Vector3& s : seen) {
+        const Vector3 l = turn * (s - origin);
+        if (l.z < 0.1f) continue;
+        const float x = 0.5f + l.x / l.z / (2.0f * tanHalf * aspect), y = 0.5f + l.y / l.z / (2.0f * tanHalf);
+        if (x > box.x - margin && x < box.x + box.width + margin && y > box.y - margin && y < box.y + box.height + margin) return true;
+    }
+    return false;
+}
+
+void PlayCameraFraming::SolveIn(const std::vector<Vector3>& seen, float baseFov, const engine::Rect& safe) {
+    targetPitch = 0.0f;
+    targetYaw = 0.0f;
+    targetFov = baseFov;
+    targetBack = 0.0f;
+    const float aspect = Lens()->Aspect();
 
     // In a few rounds: each round looks at the points from the lens as it is turned and drawn back so far,
     // widens it (up to the widest comfortable field of view, then draws it back along its axis) to hold

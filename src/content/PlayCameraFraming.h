@@ -16,7 +16,7 @@ namespace orbeat {
 
 // Frames the play so that the player sees what comes: the character (with room beside it) and the stones of the next
 // lookAheadSeconds of song (never fewer than minStones) stand inside the screen, clear of the play info box
-// at the bottom and of the tutorial hint at the top. Sits on the play camera's lens, below the camera's node
+// at the bottom, of the tutorial hint at the top and of the pause button in its corner. Sits on the play camera's lens, below the camera's node
 // that the judge places by the zoom setting; it only turns the lens about that node (a little steeper than
 // the node by baseTiltDegrees when nothing needs more), widens its field of view beyond the base lens's when
 // turning alone cannot fit everything, and past a comfortable width draws back along its own axis. It settles back once the path runs where the base framing
@@ -49,13 +49,18 @@ public:
     // Smoothing time of the turn and of the field of view, seconds of scaled time (song seconds).
     float smoothTime = 0.06f;
 
-    // The overlay's boxes the stones keep clear of; set on the play scene (absent ones are left out).
+    // The overlay's boxes the stones keep clear of; set on the play scene (absent or hidden ones are left
+    // out). The info box and the hint span the screen's bottom and top; the pause button stands in a corner,
+    // and only when the path would pass under it does the lens keep it clear, by keeping the path below it
+    // or beside it, whichever needs the smaller widening.
     engine::Ref<engine::RectTransform> infoBox;
     engine::Ref<engine::RectTransform> hint;
+    engine::Ref<engine::RectTransform> pauseButton;
 
     // Where the stones of the next seconds of song (and at least count stones) will stand: the corners of
-    // their top faces reach from their middles, world positions.
-    static std::vector<engine::Vector3> UpcomingPlaces(float seconds, int count, float reach);
+    // their top faces reach from their middles, world positions. With withShown, also the stone the
+    // character stands on and, past those, every stone ahead already shown.
+    static std::vector<engine::Vector3> UpcomingPlaces(float seconds, int count, float reach, bool withShown = false);
     // The part of the viewport the path is kept in: the screen less the margin, above the info box and
     // below the hint while they are shown.
     engine::Rect SafeArea() const;
@@ -72,14 +77,23 @@ protected:
     void LateUpdate() override;
 
 private:
-    // Works out the turn and field of view that fit the points into the safe area.
+    // Which way the path keeps clear of the pause button: not at all (it does not come near), below it or
+    // beside it.
+    enum class Dodge { None, Below, Beside };
+    // Works out the turn and field of view that fit the points into the safe area, dodging the pause button
+    // where they would pass under it.
     void Solve(const std::vector<engine::Vector3>& points, float baseFov);
+    // Works out the turn and field of view that fit the points (as the lens's node sees them) into the area.
+    void SolveIn(const std::vector<engine::Vector3>& seen, float baseFov, const engine::Rect& area);
+    // True when one of the points would stand under the box (grown by the margin) with the targets as they are.
+    bool Covers(const std::vector<engine::Vector3>& seen, const engine::Rect& box) const;
     void Apply(float pitch, float yaw, float fov, float back);
     engine::Camera* Lens() const;
 
     float targetPitch = 0.0f, targetYaw = 0.0f, targetFov = 0.0f, targetBack = 0.0f;
     float pitch = 0.0f, yaw = 0.0f, fov = 0.0f, back = 0.0f;
     float pitchVelocity = 0.0f, yawVelocity = 0.0f, fovVelocity = 0.0f, backVelocity = 0.0f;
+    Dodge dodge = Dodge::None;
 };
 
 } // namespace orbeat

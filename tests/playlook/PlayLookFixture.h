@@ -22,12 +22,14 @@
 #include "engine/GameObject.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/TransformMatrix.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,25 @@ protected:
         }
         return box;
     }
+    // A stone where it will stand: its top face (with whole, whether all of it lies beyond the camera's near
+    // plane).
+    static ScreenBox RestingStone(const orbeat::NoteParams& note, bool* whole = nullptr) {
+        const engine::Transform* frame = note.GetTransform()->Parent();
+        const engine::Transform& pivot = *note.StonePivotTrans();
+        const engine::Matrix4x4 resting = (frame ? engine::LocalToWorldMatrix(*frame) : engine::Matrix4x4::Identity()) *
+                                          engine::Matrix4x4::TRS(note.targetPos, note.targetRot, engine::Vector3::One()) *
+                                          engine::Matrix4x4::TRS(pivot.LocalPosition(), pivot.LocalRotation(), pivot.LocalScale());
+        ScreenBox box;
+        if (whole) *whole = true;
+        for (float x : {-0.4f, 0.4f})
+            for (float z : {-0.4f, 0.4f}) {
+                const engine::Vector3 corner = resting.MultiplyPoint({x, 0.0f, z});
+                if (whole && box.camera->WorldToViewportPoint(corner).z < box.camera->NearClipPlane()) *whole = false;
+                box.Add(corner);
+            }
+        return box;
+    }
+
     // The viewport box of an overlay rectangle.
     static ScreenBox RectOnScreen(const engine::RectTransform& rect) {
         ScreenBox box;
@@ -146,6 +167,11 @@ protected:
         const orbeat::UIManager& ui = Overlay();
         if (!ui.additionalText || !Shown(ui.additionalText->GetGameObject())) return {};
         return RectOnScreen(*ui.additionalText->GetGameObject()->GetComponent<engine::RectTransform>());
+    }
+    static ScreenBox PauseButtonOnScreen() {
+        const orbeat::UIManager& ui = Overlay();
+        if (!Shown(ui.pauseButton.Get())) return {};
+        return RectOnScreen(*ui.pauseButton->GetComponent<engine::RectTransform>());
     }
     static bool Empty(const ScreenBox& box) { return box.minX > box.maxX; }
     static float Area(const ScreenBox& b) { return Empty(b) ? 0.0f : (b.maxX - b.minX) * (b.maxY - b.minY); }
