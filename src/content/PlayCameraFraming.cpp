@@ -104,7 +104,7 @@ void PlayCameraFraming::Start() {
     Apply(0.0f, 0.0f, fov, 0.0f);
 }
 
-void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov) {
+void PlayCameraFraming::Solve(const std::vector<Vector3>& points, size_t faceCorners, float baseFov) {
     targetPitch = 0.0f;
     targetYaw = 0.0f;
     targetFov = baseFov;
@@ -118,7 +118,7 @@ void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov)
     const engine::Rect safe = SafeArea();
     SolveIn(seen, baseFov, safe);
     engine::Rect button;
-    if (!ViewportRect(pauseButton.Get(), button) || !Covers(seen, button)) {
+    if (!ViewportRect(pauseButton.Get(), button) || !Covers(seen, faceCorners, button)) {
         dodge = Dodge::None;
         return;
     }
@@ -147,7 +147,7 @@ void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov)
         SolveIn(seen, baseFov, area);
         // What it costs the player: widening and drawing back (a degree against a tenth of a unit), any
         // point still under the button, and a change of the way taken, so that the lens does not swap.
-        const float cost = targetFov + targetBack * 10.0f + (Covers(seen, button) ? 1000.0f : 0.0f) + (way == dodge ? 0.0f : 2.0f);
+        const float cost = targetFov + targetBack * 10.0f + (Covers(seen, faceCorners, button) ? 1000.0f : 0.0f) + (way == dodge ? 0.0f : 2.0f);
         tries.push_back({way, targetPitch, targetYaw, targetFov, targetBack, cost});
     }
     if (tries.empty()) {
@@ -162,7 +162,7 @@ void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov)
     targetBack = best.back;
 }
 
-bool PlayCameraFraming::Covers(const std::vector<Vector3>& seen, const engine::Rect& box) const {
+bool PlayCameraFraming::Covers(const std::vector<Vector3>& seen, size_t faceCorners, const engine::Rect& box) const {
     const engine::Camera* lens = Lens();
     if (!lens) return false;
     const float aspect = lens->Aspect();
@@ -170,11 +170,22 @@ bool PlayCameraFraming::Covers(const std::vector<Vector3>& seen, const engine::R
     const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + targetPitch, targetYaw, 0.0f);
     const engine::Quaternion turn = engine::Quaternion::Inverse(rotation);
     const Vector3 origin = rotation * Vector3(0.0f, 0.0f, -targetBack);
-    for (const Vector3& s : seen) {
-        const Vector3 l = turn * (s - origin);
-        if (l.z < 0.1f) continue;
-        const float x = 0.5f + l.x / l.z / (2.0f * tanHalf * aspect), y = 0.5f + l.y / l.z / (2.0f * tanHalf);
-        if (x > box.x - margin && x < box.x + box.width + margin && y > box.y - margin && y < box.y + box.height + margin) return true;
+    // A stone's face counts by the box about its corners on the screen (a face may reach under the box with
+    // none of its corners there); the other points count one by one.
+    for (size_t i = 0; i < seen.size();) {
+        const size_t end = i < faceCorners ? std::min(i + 4, faceCorners) : i + 1;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (; i < end; ++i) {
+            const Vector3 l = turn * (seen[i] - origin);
+            if (l.z < 0.1f) continue;
+            const float x = 0.5f + l.x / l.z / (2.0f * tanHalf * aspect), y = 0.5f + l.y / l.z / (2.0f * tanHalf);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        if (maxX > box.x - margin && minX < box.x + box.width + margin && maxY > box.y - margin && minY < box.y + box.height + margin)
+            return true;
     }
     return false;
 }
@@ -260,6 +271,7 @@ void PlayCameraFraming::LateUpdate() {
     } else {
         // Each stone's top face, and the character with room on either side of it for the hearts.
         std::vector<Vector3> points = UpcomingPlaces(lookAheadSeconds, minStones, stoneReach);
+        const size_t faceCorners = points.size();
         const engine::Transform* node = GetTransform()->Parent();
         if (const Composer* judge = Composer::Ins(); judge && judge->PlayerTrans()) {
             const engine::Transform* player = judge->PlayerTrans();
@@ -270,7 +282,7 @@ void PlayCameraFraming::LateUpdate() {
                 points.push_back(at - side);
             }
         }
-        Solve(points, baseFov);
+        Solve(points, faceCorners, baseFov);
     }
     const float dt = engine::Time::DeltaTime();
     if (dt > 0.0f) {

@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -81,12 +82,13 @@ private:
     // beside it.
     enum class Dodge { None, Below, Beside };
     // Works out the turn and field of view that fit the points into the safe area, dodging the pause button
-    // where they would pass under it.
-    void Solve(const std::vector<engine::Vector3>& points, float baseFov);
+    // where they would pass under it. The first faceCorners points are the stones' faces, four corners each.
+    void Solve(const std::vector<engine::Vector3>& points, size_t faceCorners, float baseFov);
     // Works out the turn and field of view that fit the points (as the lens's node sees them) into the area.
     void SolveIn(const std::vector<engine::Vector3>& seen, float baseFov, const engine::Rect& area);
-    // True when one of the points would stand under the box (grown by the margin) with the targets as they are.
-    bool Covers(const std::vector<engine::Vector3>& seen, const engine::Rect& box) const;
+    // True when a stone's face or one of the other points would stand under the box (grown by the margin)
+    // with the targets as they are.
+    bool Covers(const std::vector<engine::Vector3>& seen, size_t faceCorners, const engine::Rect& box) const;
     void Apply(float pitch, float yaw, float fov, float back);
     engine::Camera* Lens() const;
 

@@ -71,15 +71,23 @@ void SceneryCorridor::LateUpdate() {
     const engine::Transform& eye = *lens->GetTransform();
     const engine::Quaternion toLens = engine::Quaternion::Inverse(eye.Rotation());
     // The top faces of the stones to come and of every stone shown ahead, as the lens sees them (none before
-    // the path is built); a stone reaching nearer than the lens's near plane is cut off by the lens, and too
-    // close to tell a piece beside it.
+    // the path is built). A face reaching nearer than the lens's near plane is cut there, as the lens cuts
+    // it: what is left of it is what the screen shows, however large.
     std::vector<PlaneBox> stones;
     const std::vector<Vector3> corners = PlayCameraFraming::UpcomingPlaces(lookAheadSeconds, minStones, stoneReach, true);
+    const float nearest = lens->NearClipPlane();
     for (size_t i = 0; i + 4 <= corners.size(); i += 4) {
+        // The face's corners in turn round its edge.
+        const Vector3 face[] = {toLens * (corners[i] - eye.Position()), toLens * (corners[i + 1] - eye.Position()),
+                                toLens * (corners[i + 3] - eye.Position()), toLens * (corners[i + 2] - eye.Position())};
         PlaneBox box;
-        bool inFront = true;
-        for (size_t k = i; k < i + 4; ++k) inFront = box.Add(toLens * (corners[k] - eye.Position()), lens->NearClipPlane()) && inFront;
-        if (inFront) stones.push_back(box);
+        bool any = false;
+        for (size_t k = 0; k < 4; ++k) {
+            const Vector3 a = face[k], b = face[(k + 1) % 4];
+            if (a.z >= nearest) any = box.Add(a, nearest) || any;
+            if ((a.z < nearest) != (b.z < nearest)) any = box.Add(a + (b - a) * ((nearest - a.z) / (b.z - a.z)), nearest * 0.999f) || any;
+        }
+        if (any) stones.push_back(box);
     }
     // The room kept, on the image plane (whose units are the same across and up).
     const float room = clearance * 2.0f * std::tan(lens->FieldOfView() * 0.5f * engine::Mathf::Deg2Rad);

@@ -15,12 +15,12 @@ protected:
     // Looks at a stage that curves sideways over the first half minute of its song with a pause button
     // grown over the screen's top right, where the path often runs: the number of looks in which a stone of
     // the next 1.5 s of song (at least the next three) stands under it.
-    int LooksUnderTheButton(bool keptClear) {
-        Select(orbeat::TrackType::Stage, 13);
+    int LooksUnderTheButton(int stage, bool keptClear) {
+        Select(orbeat::TrackType::Stage, stage);
         StartPlay();
         Frames(3);
         engine::RectTransform& button = *Overlay().pauseButton->GetComponent<engine::RectTransform>();
-        button.SetSizeDelta({760.0f, 440.0f});
+        button.SetSizeDelta({500.0f, 300.0f});
         if (!keptClear) engine::Camera::Main()->GetGameObject()->GetComponent<orbeat::PlayCameraFraming>()->pauseButton = nullptr;
         int under = 0;
         PlayUntil(30.0, 1, [&] {
@@ -44,9 +44,15 @@ protected:
 
 } // namespace
 
-// The lens keeps the next stones out from under the pause button (below it or beside it) where they would
-// pass under it; without it as a keep-out they do.
+// On three stages curving sideways, each path its own: the lens keeps the next stones out from under the
+// pause button (below it or beside it) where they would pass under it; without it as a keep-out they do,
+// on one path or another.
 TEST_F(PauseButtonFramingTest, TheNextStonesKeepOutFromUnderThePauseButton) {
-    EXPECT_GT(LooksUnderTheButton(false), 20);
-    EXPECT_EQ(LooksUnderTheButton(true), 0);
+    int underWithout = 0;
+    for (const int stage : {13, 15, 17}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        underWithout += LooksUnderTheButton(stage, false);
+        EXPECT_EQ(LooksUnderTheButton(stage, true), 0);
+    }
+    EXPECT_GT(underWithout, 20);
 }

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -56,7 +58,7 @@ protected:
         orbeat::Content::RegisterAll();
         engine::SceneManager::Register("WorldMapScene", [] {});
         engine::SceneManager::Register("EndingScene", [] {});
-        engine::Random::InitState(2323);
+        engine::Random::InitState(Seed());
         SetScreen(1280, 720);
     }
     ~PlayLookTest() override {
@@ -65,6 +67,14 @@ protected:
         std::filesystem::remove_all(dataDir, ignored);
     }
 
+    // The seed of the plays' paths: ORBEAT_LOOK_SEED when it is set to a number, so that the checks can be
+    // tried on other paths than the usual one, else 2323.
+    static uint32_t Seed() {
+        const char* value = std::getenv("ORBEAT_LOOK_SEED");
+        char* end = nullptr;
+        const unsigned long seed = value && *value ? std::strtoul(value, &end, 10) : 0;
+        return value && *value && end && *end == '\0' ? static_cast<uint32_t>(seed) : 2323u;
+    }
     static void SetScreen(int width, int height) { engine::Screen::SetResolution(width, height, false); }
     static void SetZoom(orbeat::Zoom zoom) {
         orbeat::SettingManager& settings = *orbeat::SettingManager::Ins();

@@ -99,7 +99,7 @@ protected:
                     underNow.insert(i);
                     if ((tally.underHearts[i] += music.DeltaSongTime()) <= heartsMoment) continue;
                 }
-                tally.Note(tally.covered, tally.firstCovered, what + " under the " + keepOutNames[k] + " " + keepOut[k].Text());
+                tally.Note(tally.covered, tally.firstCovered, what + " under the " + keepOutNames[k] + " " + keepOut[k].Text() + " stone " + stone.Text() + Lens());
             }
         }
         std::erase_if(tally.underHearts, [&underNow](const auto& entry) { return !underNow.contains(entry.first); });
