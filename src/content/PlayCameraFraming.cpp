@@ -11,11 +11,13 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Quaternion.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/TransformMatrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,14 +75,12 @@ std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count,
             break;
         }
         const engine::Transform* parent = note->GetTransform()->Parent();
+        const engine::Matrix4x4 toWorld = parent ? engine::LocalToWorldMatrix(*parent) : engine::Matrix4x4::Identity();
         const engine::Transform& pivot = *note->StonePivotTrans();
         const engine::Quaternion rotation = note->targetRot * pivot.LocalRotation();
         const Vector3 middle = note->targetPos + note->targetRot * pivot.LocalPosition();
         for (const float x : {-reach, reach})
-            for (const float z : {-reach, reach}) {
-                const Vector3 local = middle + rotation * Vector3(x, 0.0f, z);
-                places.push_back(parent ? parent->TransformPoint(local) : local);
-            }
+            for (const float z : {-reach, reach}) places.push_back(toWorld.MultiplyPoint(middle + rotation * Vector3(x, 0.0f, z)));
     }
     return places;
 }

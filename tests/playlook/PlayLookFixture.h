@@ -122,10 +122,10 @@ protected:
             const auto* mesh = filter->SharedMesh().get();
             if (!mesh || mesh->Indices().empty()) continue;
             const engine::Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
-            const engine::Transform& t = *filter->GetTransform();
+            const engine::Matrix4x4 toWorld = engine::LocalToWorldMatrix(*filter->GetTransform());
             for (float x : {lo.x, hi.x})
                 for (float y : {lo.y, hi.y})
-                    for (float z : {lo.z, hi.z}) box.Add(t.TransformPoint({x, y, z}));
+                    for (float z : {lo.z, hi.z}) box.Add(toWorld.MultiplyPoint({x, y, z}));
         }
         return box;
     }
@@ -142,7 +142,7 @@ protected:
         for (float x : {-0.4f, 0.4f})
             for (float z : {-0.4f, 0.4f}) {
                 const engine::Vector3 corner = resting.MultiplyPoint({x, 0.0f, z});
-                if (whole && box.camera->WorldToViewportPoint(corner).z < box.camera->NearClipPlane()) *whole = false;
+                if (whole && ScreenBox::Viewport(corner).z < box.camera->NearClipPlane()) *whole = false;
                 box.Add(corner);
             }
         return box;
