@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace orbeat {
@@ -109,12 +110,14 @@ void PlayCameraFraming::Solve(const std::vector<Vector3>& points, size_t faceCor
     targetYaw = 0.0f;
     targetFov = baseFov;
     targetBack = 0.0f;
+    seenFaces.clear();
     const engine::Transform* node = GetTransform()->Parent();
     if (!node || !Lens() || points.empty()) return;
     const engine::Quaternion toNode = engine::Quaternion::Inverse(node->Rotation());
     std::vector<Vector3> seen;
     seen.reserve(points.size());
     for (const Vector3& p : points) seen.push_back(toNode * (p - node->Position()));
+    seenFaces.assign(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(std::min(faceCorners, seen.size())));
     const engine::Rect safe = SafeArea();
     SolveIn(seen, baseFov, safe);
     engine::Rect button;
@@ -290,8 +293,44 @@ void PlayCameraFraming::LateUpdate() {
         yaw = engine::Mathf::SmoothDamp(yaw, targetYaw, yawVelocity, smoothTime, dt);
         fov = engine::Mathf::SmoothDamp(fov, targetFov, fovVelocity, smoothTime, dt);
         back = engine::Mathf::SmoothDamp(back, targetBack, backVelocity, smoothTime, dt);
+        // The easing may not let a stone slip out of sight or under the overlay: when the character's hop
+        // swings the view faster than the lens follows, the lens goes as much further toward its target as
+        // keeps every stone within half the margin of the safe area (all the way when the target does not).
+        if (!(flow && flow->IsFinished())) {
+            engine::Rect loose = SafeArea();
+            loose = {loose.x - margin * 0.5f, loose.y - margin * 0.5f, loose.width + margin, loose.height + margin};
+            if (!Holds(pitch, yaw, fov, back, loose) && Holds(targetPitch, targetYaw, targetFov, targetBack, loose)) {
+                for (const float share : {0.25f, 0.5f, 0.75f, 1.0f}) {
+                    const float p = pitch + (targetPitch - pitch) * share, y = yaw + (targetYaw - yaw) * share;
+                    const float f = fov + (targetFov - fov) * share, b = back + (targetBack - back) * share;
+                    if (share < 1.0f && !Holds(p, y, f, b, loose)) continue;
+                    pitch = p;
+                    yaw = y;
+                    fov = f;
+                    back = b;
+                    break;
+                }
+            }
+        }
     }
     Apply(pitch, yaw, fov, back);
+}
+
+bool PlayCameraFraming::Holds(float atPitch, float atYaw, float atFov, float atBack, const engine::Rect& area) const {
+    const engine::Camera* lens = Lens();
+    if (!lens) return true;
+    const float aspect = lens->Aspect();
+    const float tanHalf = std::tan(atFov * 0.5f * engine::Mathf::Deg2Rad);
+    const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + atPitch, atYaw, 0.0f);
+    const engine::Quaternion turn = engine::Quaternion::Inverse(rotation);
+    const Vector3 origin = rotation * Vector3(0.0f, 0.0f, -atBack);
+    for (const Vector3& s : seenFaces) {
+        const Vector3 l = turn * (s - origin);
+        if (l.z < 0.1f) return false;
+        const float x = 0.5f + l.x / l.z / (2.0f * tanHalf * aspect), y = 0.5f + l.y / l.z / (2.0f * tanHalf);
+        if (x < area.x || x > area.x + area.width || y < area.y || y > area.y + area.height) return false;
+    }
+    return true;
 }
 
 void PlayCameraFraming::Apply(float newPitch, float newYaw, float newFov, float newBack) {

@@ -47,7 +47,8 @@ public:
     float maxBack = 8.0f;
     // Half the width of a stone's top face, world units.
     float stoneReach = 0.45f;
-    // Smoothing time of the turn and of the field of view, seconds of scaled time (song seconds).
+    // Smoothing time of the turn and of the field of view, seconds of scaled time (song seconds). Where the
+    // easing would let a stone out of the safe area (by more than half the margin), the lens goes further.
     float smoothTime = 0.06f;
 
     // The overlay's boxes the stones keep clear of; set on the play scene (absent or hidden ones are left
@@ -89,6 +90,9 @@ private:
     // True when a stone's face or one of the other points would stand under the box (grown by the margin)
     // with the targets as they are.
     bool Covers(const std::vector<engine::Vector3>& seen, size_t faceCorners, const engine::Rect& box) const;
+    // True when every corner of the stones' faces last solved for stands inside the area (viewport units)
+    // with the lens turned, widened and drawn back so.
+    bool Holds(float atPitch, float atYaw, float atFov, float atBack, const engine::Rect& area) const;
     void Apply(float pitch, float yaw, float fov, float back);
     engine::Camera* Lens() const;
 
@@ -96,6 +100,8 @@ private:
     float pitch = 0.0f, yaw = 0.0f, fov = 0.0f, back = 0.0f;
     float pitchVelocity = 0.0f, yawVelocity = 0.0f, fovVelocity = 0.0f, backVelocity = 0.0f;
     Dodge dodge = Dodge::None;
+    // The corners of the stones' faces as the lens's node saw them when last solved for.
+    std::vector<engine::Vector3> seenFaces;
 };
 
 } // namespace orbeat
