@@ -82,6 +82,13 @@ std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count,
         const Vector3 middle = note->targetPos + note->targetRot * pivot.LocalPosition();
         for (const float x : {-reach, reach})
             for (const float z : {-reach, reach}) places.push_back(toWorld.MultiplyPoint(middle + rotation * Vector3(x, 0.0f, z)));
+        // A shown stone still swinging or sliding in: where it is now as well.
+        if (shown && (pivot.Position() - toWorld.MultiplyPoint(middle)).SqrMagnitude() > 0.01f) {
+            const Vector3 now = pivot.Position();
+            const engine::Quaternion turn = pivot.Rotation();
+            for (const float x : {-reach, reach})
+                for (const float z : {-reach, reach}) places.push_back(now + turn * Vector3(x, 0.0f, z));
+        }
     }
     return places;
 }

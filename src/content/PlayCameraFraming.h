@@ -61,7 +61,8 @@ public:
 
     // Where the stones of the next seconds of song (and at least count stones) will stand: the corners of
     // their top faces reach from their middles, world positions. With withShown, also the stone the
-    // character stands on and, past those, every stone ahead already shown.
+    // character stands on and, past those, every stone ahead already shown, and for a shown stone still
+    // swinging or sliding in, the corners of its face where it is now as well.
     static std::vector<engine::Vector3> UpcomingPlaces(float seconds, int count, float reach, bool withShown = false);
     // The part of the viewport the path is kept in: the screen less the margin, above the info box and
     // below the hint while they are shown.

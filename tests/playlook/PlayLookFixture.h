@@ -148,6 +148,20 @@ protected:
         return box;
     }
 
+    // A stone where it is now: its top face (with whole as for RestingStone).
+    static ScreenBox StoneNow(const orbeat::NoteParams& note, bool* whole) {
+        const engine::Transform& pivot = *note.StonePivotTrans();
+        ScreenBox box;
+        *whole = true;
+        for (float x : {-0.4f, 0.4f})
+            for (float z : {-0.4f, 0.4f}) {
+                const engine::Vector3 corner = pivot.Position() + pivot.Rotation() * engine::Vector3(x, 0.0f, z);
+                if (ScreenBox::Viewport(corner).z < box.camera->NearClipPlane()) *whole = false;
+                box.Add(corner);
+            }
+        return box;
+    }
+
     // The viewport box of an overlay rectangle.
     static ScreenBox RectOnScreen(const engine::RectTransform& rect) {
         ScreenBox box;

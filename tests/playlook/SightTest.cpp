@@ -108,7 +108,8 @@ protected:
 
     // No piece of the background's scenery stands on the screen within sceneryRoom of the stone under the
     // character, of a stone due in the next aheadSeconds (at least the next fewestStones) or of any stone shown
-    // ahead, as those stones will stand (a stone reaching nearer than the camera's near plane is cut off);
+    // ahead, as those stones will stand and, for those shown, where they are now (a stone reaching nearer
+    // than the camera's near plane is cut off);
     // a piece that is shrinking out of the way is let be.
     static void LookAtScenery(Tally& tally) {
         const orbeat::BGStatus* background = orbeat::BGStatus::Ins();
@@ -129,8 +130,12 @@ protected:
             const bool shown = note.StonePivotTrans()->GetGameObject()->ActiveInHierarchy();
             if (i - upcoming >= fewestStones && note.noteDistance > ahead && !shown) break;
             bool whole = false;
-            ScreenBox stone = RestingStone(note, &whole);
-            if (!whole) continue;
+            ScreenBox resting = RestingStone(note, &whole);
+            // A shown stone where it is now as well, while it swings or slides in.
+            bool wholeNow = false;
+            ScreenBox now = shown ? StoneNow(note, &wholeNow) : ScreenBox{};
+            for (ScreenBox stone : {whole ? resting : ScreenBox{}, wholeNow ? now : ScreenBox{}}) {
+            if (Empty(stone)) continue;
             // Only what the screen shows of it.
             stone.minX = std::max(stone.minX, 0.0f);
             stone.minY = std::max(stone.minY, 0.0f);
@@ -143,6 +148,7 @@ protected:
                 if (room < sceneryRoom)
                     tally.Note(tally.crowded, tally.firstCrowded, "a piece of scenery " + piece.Text() + " beside note " + std::to_string(i) + " " +
                                                                       stone.Text() + " at " + std::to_string(music.SongModifiedTime()) + " s");
+            }
             }
         }
     }
