@@ -2,6 +2,7 @@
 
 #include "content/DataTable.h"
 #include "content/DistantScenery.h"
+#include "content/SceneryCorridor.h"
 #include "core/GameTypes.h"
 
 #include "environment/BGStatus.h"
@@ -349,13 +350,16 @@ std::vector<Layout> Arrange(SceneryRandom& random, int pieceCount) {
     return layout;
 }
 
+// isStatic: false for the pieces that the corridor shrinks away, which stay out of the static batches.
 void AddMeshObject(engine::GameObject* parent, const char* name, MeshBuilder& builder,
-                   const std::shared_ptr<engine::Material>& material) {
+                   const std::shared_ptr<engine::Material>& material, bool isStatic = true) {
     auto mesh = builder.Build(name);
     if (mesh->VertexCount() == 0) return;
     engine::GameObject* object = engine::GameObject::Create(name, parent);
     object->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
-    object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(material);
+    renderer->SetStatic(isStatic);
 }
 
 // Night skies get stars all around, the crystal caves glowing motes and the ember sky sparks: small
@@ -389,14 +393,18 @@ void AddSparkles(engine::GameObject* parent, SceneryRandom& random, const Mood& 
     AddMeshObject(parent, "Sparkles", builder, material);
 }
 
-// The scenery of one background: each piece in its own pair of nodes (lit and glowing), which the
-// background's creation step combines into batches.
+// The scenery of one background: each piece a node at its centre holding its lit and its glowing mesh,
+// which the background's corridor shrinks away while it stands beside the path as the player sees it; the
+// sparkles, too small to crowd anything, are combined into batches by the background's creation step.
 void BuildScenery(engine::GameObject* root, const std::string& name, const Mood& mood, uint32_t seed) {
     SceneryRandom random(seed);
     const auto lit = engine::Material::Create(name + "Scenery", Color::White());
     const auto glow = engine::Material::Create(name + "Glow", Color::White());
     glow->SetLit(false);
     engine::GameObject* scenery = engine::GameObject::Create("Scenery", root);
+    // The scenery follows the camera first, then the corridor looks from there.
+    root->AddComponent<DistantScenery>();
+    auto* corridor = root->AddComponent<SceneryCorridor>();
     // The night sky keeps to a few moons among its stars, so that they are not taken for stones.
     for (const Layout& place : Arrange(random, mood.kind == SceneryKind::Night ? 16 : 34)) {
         PieceBuilders builders;
@@ -404,10 +412,13 @@ void BuildScenery(engine::GameObject* root, const std::string& name, const Mood&
         const float facing = std::atan2(-place.position.x, -place.position.z) * 180.0f / Pi;
         const auto turn = Quaternion::AngleAxis(facing + place.spin, Vector3::Up()) *
                           Quaternion::Euler(random.Range(-8.0f, 8.0f), 0, random.Range(-8.0f, 8.0f));
-        Piece piece(builders, Matrix4x4::TRS(place.position, turn, {place.size, place.size, place.size}));
+        Piece piece(builders, Matrix4x4::TRS(Vector3::Zero(), turn, {place.size, place.size, place.size}));
         AddPiece(piece, random, mood, place.landmark, place.firstLandmark);
-        AddMeshObject(scenery, "Piece", builders.body, lit);
-        AddMeshObject(scenery, "Glow", builders.glow, glow);
+        engine::GameObject* node = engine::GameObject::Create("Piece", scenery);
+        node->GetTransform()->SetLocalPosition(place.position);
+        AddMeshObject(node, "Body", builders.body, lit, false);
+        AddMeshObject(node, "Glow", builders.glow, glow, false);
+        corridor->AddPiece(node->GetTransform());
     }
     AddSparkles(scenery, random, mood, glow);
 }
@@ -426,7 +437,6 @@ Color Lean(Color c, float warmth) {
 engine::GameObject* BuildBackground(const std::string& name, const Mood& mood, uint32_t seed, Variation variation) {
     engine::GameObject* root = engine::GameObject::Create(name);
     BuildScenery(root, name, mood, seed);
-    root->AddComponent<DistantScenery>();
 
     BGStatus* status = root->AddComponent<BGStatus>();
     status->fogColor = Lean(mood.fog, variation.warmth);

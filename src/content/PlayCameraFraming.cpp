@@ -2,6 +2,7 @@
 
 #include "chart/MidiManager.h"
 #include "chart/NoteParams.h"
+#include "chart/StageInfo.h"
 #include "content/PlayCameraLens.h"
 #include "music/MusicManager.h"
 #include "play/Composer.h"
@@ -10,14 +11,18 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Quaternion.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/TransformMatrix.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace orbeat {
 
@@ -44,7 +49,7 @@ bool ViewportRect(const engine::RectTransform* rect, engine::Rect& out) {
 
 } // namespace
 
-std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count, float reach) {
+std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count, float reach, bool withShown) {
     std::vector<Vector3> places;
     const Composer* judge = Composer::Ins();
     const MusicManager* music = MusicManager::Ins();
@@ -52,20 +57,38 @@ std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count,
     if (!judge || !music || !chart) return places;
     const float ahead = music->SongModifiedDistance() + seconds * chart->SpeedFactor();
     const auto& notes = NoteParams::noteList;
-    const int first = std::max(1, judge->UpcomingNoteNumber());
+    const int upcoming = std::max(1, judge->UpcomingNoteNumber());
+    const int first = withShown ? upcoming - 1 : upcoming;
+    // Stones are shown when they come within the sight of their kind of approach, mostly in their order
+    // along the path: past the farthest sight the scan ends at the first stone not shown.
+    float sight = 0.0f;
+    if (const StageInfo* info = StageInfo::Ins(); info && withShown)
+        sight = std::max({info->StoneOnIfStraight(), info->StoneOnFFLIfCircle(), info->StoneOnLeftIfCircle(),
+                          info->StoneOnFFRIfCircle(), info->StoneOnRightIfCircle()});
+    const float shownUpTo = music->SongModifiedDistance() + sight;
     for (int i = first; i < static_cast<int>(notes.size()); ++i) {
         const NoteParams* note = notes[static_cast<size_t>(i)].Get();
         if (!note) break;
-        if (i - first >= count && note->noteDistance > ahead) break;
+        const bool needed = i - upcoming < count || note->noteDistance <= ahead;
+        const bool shown = withShown && note->StonePivotTrans() && note->StonePivotTrans()->GetGameObject()->ActiveInHierarchy();
+        if (!needed && !shown) {
+            if (withShown && note->noteRealDistance <= shownUpTo) continue;
+            break;
+        }
         const engine::Transform* parent = note->GetTransform()->Parent();
+        const engine::Matrix4x4 toWorld = parent ? engine::LocalToWorldMatrix(*parent) : engine::Matrix4x4::Identity();
         const engine::Transform& pivot = *note->StonePivotTrans();
         const engine::Quaternion rotation = note->targetRot * pivot.LocalRotation();
         const Vector3 middle = note->targetPos + note->targetRot * pivot.LocalPosition();
         for (const float x : {-reach, reach})
-            for (const float z : {-reach, reach}) {
-                const Vector3 local = middle + rotation * Vector3(x, 0.0f, z);
-                places.push_back(parent ? parent->TransformPoint(local) : local);
-            }
+            for (const float z : {-reach, reach}) places.push_back(toWorld.MultiplyPoint(middle + rotation * Vector3(x, 0.0f, z)));
+        // A shown stone still swinging or sliding in: where it is now as well.
+        if (shown && (pivot.Position() - toWorld.MultiplyPoint(middle)).SqrMagnitude() > 0.01f) {
+            const Vector3 now = pivot.Position();
+            const engine::Quaternion turn = pivot.Rotation();
+            for (const float x : {-reach, reach})
+                for (const float z : {-reach, reach}) places.push_back(now + turn * Vector3(x, 0.0f, z));
+        }
     }
     return places;
 }
@@ -89,20 +112,100 @@ void PlayCameraFraming::Start() {
     Apply(0.0f, 0.0f, fov, 0.0f);
 }
 
-void PlayCameraFraming::Solve(const std::vector<Vector3>& points, float baseFov) {
+void PlayCameraFraming::Solve(const std::vector<Vector3>& points, size_t faceCorners, float baseFov) {
     targetPitch = 0.0f;
     targetYaw = 0.0f;
     targetFov = baseFov;
     targetBack = 0.0f;
+    seenFaces.clear();
     const engine::Transform* node = GetTransform()->Parent();
-    engine::Camera* lens = Lens();
-    if (!node || !lens || points.empty()) return;
-    const float aspect = lens->Aspect();
-    const engine::Rect safe = SafeArea();
+    if (!node || !Lens() || points.empty()) return;
     const engine::Quaternion toNode = engine::Quaternion::Inverse(node->Rotation());
     std::vector<Vector3> seen;
     seen.reserve(points.size());
     for (const Vector3& p : points) seen.push_back(toNode * (p - node->Position()));
+    seenFaces.assign(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(std::min(faceCorners, seen.size())));
+    const engine::Rect safe = SafeArea();
+    SolveIn(seen, baseFov, safe);
+    engine::Rect button;
+    if (!ViewportRect(pauseButton.Get(), button) || !Covers(seen, faceCorners, button)) {
+        dodge = Dodge::None;
+        return;
+    }
+    // The safe area kept below (or above) the button, and beside it.
+    engine::Rect below = safe, beside = safe;
+    const float top = safe.y + safe.height, right = safe.x + safe.width;
+    if (button.y + button.height * 0.5f > 0.5f) {
+        below.height = std::min(top, button.y - margin) - safe.y;
+    } else {
+        below.y = std::max(safe.y, button.y + button.height + margin);
+        below.height = top - below.y;
+    }
+    if (button.x + button.width * 0.5f > 0.5f) {
+        beside.width = std::min(right, button.x - margin) - safe.x;
+    } else {
+        beside.x = std::max(safe.x, button.x + button.width + margin);
+        beside.width = right - beside.x;
+    }
+    struct Framing {
+        Dodge way;
+        float pitch, yaw, fov, back, cost;
+    };
+    std::vector<Framing> tries;
+    for (const auto& [way, area] : {std::pair{Dodge::Below, below}, std::pair{Dodge::Beside, beside}}) {
+        if (area.width < 0.2f || area.height < 0.2f) continue;
+        SolveIn(seen, baseFov, area);
+        // What it costs the player: widening and drawing back (a degree against a tenth of a unit), any
+        // point still under the button, and a change of the way taken, so that the lens does not swap.
+        const float cost = targetFov + targetBack * 10.0f + (Covers(seen, faceCorners, button) ? 1000.0f : 0.0f) + (way == dodge ? 0.0f : 2.0f);
+        tries.push_back({way, targetPitch, targetYaw, targetFov, targetBack, cost});
+    }
+    if (tries.empty()) {
+        SolveIn(seen, baseFov, safe);
+        return;
+    }
+    const Framing& best = *std::min_element(tries.begin(), tries.end(), [](const Framing& a, const Framing& b) { return a.cost < b.cost; });
+    dodge = best.way;
+    targetPitch = best.pitch;
+    targetYaw = best.yaw;
+    targetFov = best.fov;
+    targetBack = best.back;
+}
+
+bool PlayCameraFraming::Covers(const std::vector<Vector3>& seen, size_t faceCorners, const engine::Rect& box) const {
+    const engine::Camera* lens = Lens();
+    if (!lens) return false;
+    const float aspect = lens->Aspect();
+    const float tanHalf = std::tan(targetFov * 0.5f * engine::Mathf::Deg2Rad);
+    const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + targetPitch, targetYaw, 0.0f);
+    const engine::Quaternion turn = engine::Quaternion::Inverse(rotation);
+    const Vector3 origin = rotation * Vector3(0.0f, 0.0f, -targetBack);
+    // A stone's face counts by the box about its corners on the screen (a face may reach under the box with
+    // none of its corners there); the other points count one by one.
+    for (size_t i = 0; i < seen.size();) {
+        const size_t end = i < faceCorners ? std::min(i + 4, faceCorners) : i + 1;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (; i < end; ++i) {
+            const Vector3 l = turn * (seen[i] - origin);
+            if (l.z < 0.1f) continue;
+            const float x = 0.5f + l.x / l.z / (2.0f * tanHalf * aspect), y = 0.5f + l.y / l.z / (2.0f * tanHalf);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        if (maxX > box.x - margin && minX < box.x + box.width + margin && maxY > box.y - margin && minY < box.y + box.height + margin)
+            return true;
+    }
+    return false;
+}
+
+void PlayCameraFraming::SolveIn(const std::vector<Vector3>& seen, float baseFov, const engine::Rect& safe) {
+    targetPitch = 0.0f;
+    targetYaw = 0.0f;
+    targetFov = baseFov;
+    targetBack = 0.0f;
+    const float aspect = Lens()->Aspect();
 
     // In a few rounds: each round looks at the points from the lens as it is turned and drawn back so far,
     // widens it (up to the widest comfortable field of view, then draws it back along its axis) to hold
@@ -178,6 +281,7 @@ void PlayCameraFraming::LateUpdate() {
     } else {
         // Each stone's top face, and the character with room on either side of it for the hearts.
         std::vector<Vector3> points = UpcomingPlaces(lookAheadSeconds, minStones, stoneReach);
+        const size_t faceCorners = points.size();
         const engine::Transform* node = GetTransform()->Parent();
         if (const Composer* judge = Composer::Ins(); judge && judge->PlayerTrans()) {
             const engine::Transform* player = judge->PlayerTrans();
@@ -188,7 +292,7 @@ void PlayCameraFraming::LateUpdate() {
                 points.push_back(at - side);
             }
         }
-        Solve(points, baseFov);
+        Solve(points, faceCorners, baseFov);
     }
     const float dt = engine::Time::DeltaTime();
     if (dt > 0.0f) {
@@ -196,8 +300,44 @@ void PlayCameraFraming::LateUpdate() {
         yaw = engine::Mathf::SmoothDamp(yaw, targetYaw, yawVelocity, smoothTime, dt);
         fov = engine::Mathf::SmoothDamp(fov, targetFov, fovVelocity, smoothTime, dt);
         back = engine::Mathf::SmoothDamp(back, targetBack, backVelocity, smoothTime, dt);
+        // The easing may not let a stone slip out of sight or under the overlay: when the character's hop
+        // swings the view faster than the lens follows, the lens goes as much further toward its target as
+        // keeps every stone within half the margin of the safe area (all the way when the target does not).
+        if (!(flow && flow->IsFinished())) {
+            engine::Rect loose = SafeArea();
+            loose = {loose.x - margin * 0.5f, loose.y - margin * 0.5f, loose.width + margin, loose.height + margin};
+            if (!Holds(pitch, yaw, fov, back, loose) && Holds(targetPitch, targetYaw, targetFov, targetBack, loose)) {
+                for (const float share : {0.25f, 0.5f, 0.75f, 1.0f}) {
+                    const float p = pitch + (targetPitch - pitch) * share, y = yaw + (targetYaw - yaw) * share;
+                    const float f = fov + (targetFov - fov) * share, b = back + (targetBack - back) * share;
+                    if (share < 1.0f && !Holds(p, y, f, b, loose)) continue;
+                    pitch = p;
+                    yaw = y;
+                    fov = f;
+                    back = b;
+                    break;
+                }
+            }
+        }
     }
     Apply(pitch, yaw, fov, back);
+}
+
+bool PlayCameraFraming::Holds(float atPitch, float atYaw, float atFov, float atBack, const engine::Rect& area) const {
+    const engine::Camera* lens = Lens();
+    if (!lens) return true;
+    const float aspect = lens->Aspect();
+    const float tanHalf = std::tan(atFov * 0.5f * engine::Mathf::Deg2Rad);
+    const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + atPitch, atYaw, 0.0f);
+    const engine::Quaternion turn = engine::Quaternion::Inverse(rotation);
+    const Vector3 origin = rotation * Vector3(0.0f, 0.0f, -atBack);
+    for (const Vector3& s : seenFaces) {
+        const Vector3 l = turn * (s - origin);
+        if (l.z < 0.1f) return false;
+        const float x = 0.5f + l.x / l.z / (2.0f * tanHalf * aspect), y = 0.5f + l.y / l.z / (2.0f * tanHalf);
+        if (x < area.x || x > area.x + area.width || y < area.y || y > area.y + area.height) return false;
+    }
+    return true;
 }
 
 void PlayCameraFraming::Apply(float newPitch, float newYaw, float newFov, float newBack) {

@@ -187,10 +187,12 @@ void BuildPlayScene() {
     Composer* judge = PlaySceneParts::BuildJudge(planet->GetTransform());
     engine::Camera* lens = judge->cameraTrans->GetGameObject()->GetComponentInChildren<engine::Camera>();
     BuildPlayFlowContent(flow, lens->GetTransform());
-    // The path is framed clear of the overlay's info box and hint.
+    // The path is framed clear of the overlay's info box, hint and pause button.
     auto* framing = lens->GetGameObject()->GetComponent<PlayCameraFraming>();
     framing->infoBox = PlayInfoBox::Ins()->GetGameObject()->GetComponent<engine::RectTransform>();
     framing->hint = UIManager::Ins()->additionalText->GetGameObject()->GetComponent<engine::RectTransform>();
+    if (const engine::GameObject* pause = UIManager::Ins()->pauseButton.Get())
+        framing->pauseButton = pause->GetComponent<engine::RectTransform>();
     // The light turns with the camera, so that the stones ahead are lit from above wherever a curved path
     // has carried the player.
     light->GetTransform()->SetParent(judge->cameraParentTrans.Get(), false);

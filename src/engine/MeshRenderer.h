@@ -16,6 +16,10 @@ public:
     // renderer.
     Material& InstanceMaterial();
 
+    // A static renderer (the default) may be combined by static batching; one that moves, scales or hides on
+    // its own after its scene is set up is not static and is always drawn on its own.
+    bool IsStatic() const { return isStatic; }
+    void SetStatic(bool value) { isStatic = value; }
     // Set by static batching: the mesh is drawn as part of a combined mesh, not on its own.
     bool IsStaticBatched() const { return staticBatched; }
     void SetStaticBatched(bool value) { staticBatched = value; }
@@ -27,6 +31,7 @@ public:
 private:
     std::shared_ptr<Material> material;
     bool ownsInstance = false;
+    bool isStatic = true;
     bool staticBatched = false;
     bool combinedBatch = false;
 };

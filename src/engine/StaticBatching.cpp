@@ -15,7 +15,8 @@ std::vector<StaticBatching::Group> StaticBatching::GroupRenderers(const std::vec
     std::vector<Group> groups;
     std::map<const Material*, size_t> open; // material → index of its group still taking renderers
     for (MeshRenderer* renderer : renderers) {
-        if (!renderer || renderer->IsStaticBatched() || renderer->IsCombinedBatch() || !renderer->IsActiveAndEnabled())
+        if (!renderer || !renderer->IsStatic() || renderer->IsStaticBatched() || renderer->IsCombinedBatch() ||
+            !renderer->IsActiveAndEnabled())
             continue;
         const Material* material = renderer->SharedMaterial().get();
         const MeshFilter* filter = renderer->GetComponent<MeshFilter>();

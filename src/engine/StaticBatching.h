@@ -23,9 +23,8 @@ public:
         size_t vertexCount = 0;
     };
     // Sorts renderers into groups: same shared material, at most maxVertices vertices each. Renderers that
-    // cannot take part (transparent, no mesh or material, already batched or made by batching, inactive or
-    // disabled) are left
-    // out.
+    // cannot take part (not static, transparent, no mesh or material, already batched or made by batching,
+    // inactive or disabled) are left out.
     static std::vector<Group> GroupRenderers(const std::vector<MeshRenderer*>& renderers,
                                              size_t maxVertices = MaxVertices);
     // Combines every renderer under root (root included). Returns the number of combined meshes made.

@@ -24,7 +24,8 @@ protected:
     // What the screen shows at one moment must not cover what else matters there.
     struct Tally {
         int looks = 0, countsOverHint = 0, marksUnderCharacter = 0, monstersOverHearts = 0, marks = 0, flights = 0;
-        std::string firstCount, firstMark, firstMonster;
+        int underPause = 0;
+        std::string firstCount, firstMark, firstMonster, firstUnderPause;
         static void Note(int& counter, std::string& first, const std::string& what) {
             ++counter;
             if (first.empty()) first = what;
@@ -45,6 +46,9 @@ protected:
         const ScreenBox hint = HintOnScreen();
         const ScreenBox count = CountSign();
         if (OverlapArea(hint, count) > 0.0f) tally.Note(tally.countsOverHint, tally.firstCount, "countdown " + count.Text() + " under the hint " + hint.Text() + when);
+        const ScreenBox pause = PauseButtonOnScreen();
+        if (OverlapArea(pause, count) > 0.0f)
+            tally.Note(tally.underPause, tally.firstUnderPause, "countdown " + count.Text() + " under the pause button " + pause.Text() + when);
 
         const int newest = Judge().UpcomingNoteNumber() - 1;
         if (newest >= 1) {
@@ -65,6 +69,8 @@ protected:
             }
         }
         const ScreenBox hearts = HeartsOnScreen();
+        if (OverlapArea(pause, hearts) > 0.0f)
+            tally.Note(tally.underPause, tally.firstUnderPause, "hearts " + hearts.Text() + " under the pause button " + pause.Text() + when);
         for (int i = 1; i <= newest; ++i) {
             const NoteParams& note = *NoteParams::noteList.at(static_cast<size_t>(i));
             const engine::GameObject* monster = note.monster.Get();
@@ -99,8 +105,9 @@ std::string Name(const PlayCase& c) {
 // Over the first part of the song of the moments players found covered (the tutorials' hints over the
 // countdown and the path, the judgement word under the character on stage 38, the monsters thrown across
 // the hearts' count on stage 49) and of a stage from every world, in landscape and portrait: the countdown
-// stays clear of the hint, the newest judgement mark is not hidden under the character, and no knocked-off
-// monster passes over the hearts or their count.
+// stays clear of the hint, the newest judgement mark is not hidden under the character, no knocked-off
+// monster passes over the hearts or their count, and neither the countdown nor the hearts stand under the
+// pause button.
 TEST_F(OverlapLookTest, NothingCoversTheCountdownTheNewestMarkOrTheHearts) {
     const PlayCase cases[] = {
         {TrackType::Tutorial, 0, 10, 12.0, 1280, 720}, {TrackType::Tutorial, 0, 10, 8.0, 720, 1280},
@@ -122,6 +129,7 @@ TEST_F(OverlapLookTest, NothingCoversTheCountdownTheNewestMarkOrTheHearts) {
         EXPECT_EQ(tally.countsOverHint, 0) << tally.firstCount;
         EXPECT_EQ(tally.marksUnderCharacter, 0) << tally.firstMark << " (" << tally.marks << " looks at marks)";
         EXPECT_EQ(tally.monstersOverHearts, 0) << tally.firstMonster << " (" << tally.flights << " looks at flying monsters)";
+        EXPECT_EQ(tally.underPause, 0) << tally.firstUnderPause;
     }
 }
 

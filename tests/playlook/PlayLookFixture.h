@@ -22,16 +22,20 @@
 #include "engine/GameObject.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/TransformMatrix.h"
 #include "engine/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -54,7 +58,7 @@ protected:
         orbeat::Content::RegisterAll();
         engine::SceneManager::Register("WorldMapScene", [] {});
         engine::SceneManager::Register("EndingScene", [] {});
-        engine::Random::InitState(2323);
+        engine::Random::InitState(Seed());
         SetScreen(1280, 720);
     }
     ~PlayLookTest() override {
@@ -63,6 +67,14 @@ protected:
         std::filesystem::remove_all(dataDir, ignored);
     }
 
+    // The seed of the plays' paths: ORBEAT_LOOK_SEED when it is set to a number, so that the checks can be
+    // tried on other paths than the usual one, else 2323.
+    static uint32_t Seed() {
+        const char* value = std::getenv("ORBEAT_LOOK_SEED");
+        char* end = nullptr;
+        const unsigned long seed = value && *value ? std::strtoul(value, &end, 10) : 0;
+        return value && *value && end && *end == '\0' ? static_cast<uint32_t>(seed) : 2323u;
+    }
     static void SetScreen(int width, int height) { engine::Screen::SetResolution(width, height, false); }
     static void SetZoom(orbeat::Zoom zoom) {
         orbeat::SettingManager& settings = *orbeat::SettingManager::Ins();
@@ -110,13 +122,46 @@ protected:
             const auto* mesh = filter->SharedMesh().get();
             if (!mesh || mesh->Indices().empty()) continue;
             const engine::Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
-            const engine::Transform& t = *filter->GetTransform();
+            const engine::Matrix4x4 toWorld = engine::LocalToWorldMatrix(*filter->GetTransform());
             for (float x : {lo.x, hi.x})
                 for (float y : {lo.y, hi.y})
-                    for (float z : {lo.z, hi.z}) box.Add(t.TransformPoint({x, y, z}));
+                    for (float z : {lo.z, hi.z}) box.Add(toWorld.MultiplyPoint({x, y, z}));
         }
         return box;
     }
+    // A stone where it will stand: its top face (with whole, whether all of it lies beyond the camera's near
+    // plane).
+    static ScreenBox RestingStone(const orbeat::NoteParams& note, bool* whole = nullptr) {
+        const engine::Transform* frame = note.GetTransform()->Parent();
+        const engine::Transform& pivot = *note.StonePivotTrans();
+        const engine::Matrix4x4 resting = (frame ? engine::LocalToWorldMatrix(*frame) : engine::Matrix4x4::Identity()) *
+                                          engine::Matrix4x4::TRS(note.targetPos, note.targetRot, engine::Vector3::One()) *
+                                          engine::Matrix4x4::TRS(pivot.LocalPosition(), pivot.LocalRotation(), pivot.LocalScale());
+        ScreenBox box;
+        if (whole) *whole = true;
+        for (float x : {-0.4f, 0.4f})
+            for (float z : {-0.4f, 0.4f}) {
+                const engine::Vector3 corner = resting.MultiplyPoint({x, 0.0f, z});
+                if (whole && ScreenBox::Viewport(corner).z < box.camera->NearClipPlane()) *whole = false;
+                box.Add(corner);
+            }
+        return box;
+    }
+
+    // A stone where it is now: its top face (with whole as for RestingStone).
+    static ScreenBox StoneNow(const orbeat::NoteParams& note, bool* whole) {
+        const engine::Transform& pivot = *note.StonePivotTrans();
+        ScreenBox box;
+        *whole = true;
+        for (float x : {-0.4f, 0.4f})
+            for (float z : {-0.4f, 0.4f}) {
+                const engine::Vector3 corner = pivot.Position() + pivot.Rotation() * engine::Vector3(x, 0.0f, z);
+                if (ScreenBox::Viewport(corner).z < box.camera->NearClipPlane()) *whole = false;
+                box.Add(corner);
+            }
+        return box;
+    }
+
     // The viewport box of an overlay rectangle.
     static ScreenBox RectOnScreen(const engine::RectTransform& rect) {
         ScreenBox box;
@@ -146,6 +191,11 @@ protected:
         const orbeat::UIManager& ui = Overlay();
         if (!ui.additionalText || !Shown(ui.additionalText->GetGameObject())) return {};
         return RectOnScreen(*ui.additionalText->GetGameObject()->GetComponent<engine::RectTransform>());
+    }
+    static ScreenBox PauseButtonOnScreen() {
+        const orbeat::UIManager& ui = Overlay();
+        if (!Shown(ui.pauseButton.Get())) return {};
+        return RectOnScreen(*ui.pauseButton->GetComponent<engine::RectTransform>());
     }
     static bool Empty(const ScreenBox& box) { return box.minX > box.maxX; }
     static float Area(const ScreenBox& b) { return Empty(b) ? 0.0f : (b.maxX - b.minX) * (b.maxY - b.minY); }

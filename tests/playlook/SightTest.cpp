@@ -2,12 +2,13 @@
 
 #include "core/GameTypes.h"
 #include "content/PlayCameraFraming.h"
+#include "content/SceneryCorridor.h"
+#include "environment/BGStatus.h"
 #include "ui/PlayInfoBox.h"
 
 #include "engine/Camera.h"
-#include "engine/Matrix4x4.h"
-#include "engine/TransformMatrix.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -39,19 +40,8 @@ protected:
     static constexpr int fewestStones = 3;
     static constexpr float edge = 0.02f;
     static constexpr float heartsMoment = 0.25f;
-
-    // A stone where it will stand: its top face.
-    static ScreenBox RestingStone(const NoteParams& note) {
-        const engine::Transform* frame = note.GetTransform()->Parent();
-        const engine::Transform& pivot = *note.StonePivotTrans();
-        const engine::Matrix4x4 resting = (frame ? engine::LocalToWorldMatrix(*frame) : engine::Matrix4x4::Identity()) *
-                                          engine::Matrix4x4::TRS(note.targetPos, note.targetRot, engine::Vector3::One()) *
-                                          engine::Matrix4x4::TRS(pivot.LocalPosition(), pivot.LocalRotation(), pivot.LocalScale());
-        ScreenBox box;
-        for (float x : {-0.4f, 0.4f})
-            for (float z : {-0.4f, 0.4f}) box.Add(resting.MultiplyPoint({x, 0.0f, z}));
-        return box;
-    }
+    // Room kept on the screen between a piece of scenery and a stone, viewport units.
+    static constexpr float sceneryRoom = 0.01f;
 
     static std::string Lens() {
         const auto* f = engine::Camera::Main()->GetGameObject()->GetComponent<orbeat::PlayCameraFraming>();
@@ -60,9 +50,10 @@ protected:
                " now " + std::to_string(e.x) + "/" + std::to_string(e.y) + "/" + std::to_string(engine::Camera::Main()->FieldOfView());
     }
     struct Tally {
-        int looks = 0, stones = 0, hidden = 0, outside = 0, covered = 0;
+        int looks = 0, stones = 0, hidden = 0, outside = 0, covered = 0, crowded = 0;
         std::map<int, float> underHearts; // song seconds each note has stood under the hearts without a break
-        std::string firstHidden, firstOutside, firstCovered;
+        std::string firstHidden, firstOutside, firstCovered, firstCrowded;
+        float nearestScenery = 1e9f; // the smallest room seen between a piece and a stone, viewport units
         static void Note(int& counter, std::string& first, const std::string& what) {
             ++counter;
             if (first.empty()) first = what;
@@ -70,7 +61,7 @@ protected:
     };
 
     // Every stone due in the next aheadSeconds of song (and at least the next fewestStones) is shown and
-    // will stand inside the screen, clear of the info box, the hint and the hearts.
+    // will stand inside the screen, clear of the info box, the hint, the hearts and the pause button.
     void Look(Tally& tally) {
         if (!Flow().IsStartCountEnd()) return;
         ++tally.looks;
@@ -80,8 +71,8 @@ protected:
         const auto* row = Judge().heartsParentObj->GetComponentInChildren<orbeat::HeartDisplayPlacement>(true);
         const bool rowStands = row && row->GetTransform()->LocalScale().x > 0.99f;
         const std::vector<ScreenBox> keepOut = {RectOnScreen(*orbeat::PlayInfoBox::Ins()->GetComponent<engine::RectTransform>()),
-                                                HintOnScreen(), rowStands ? HeartsOnScreen() : ScreenBox{}};
-        const char* keepOutNames[] = {"info box", "hint", "hearts"};
+                                                HintOnScreen(), rowStands ? HeartsOnScreen() : ScreenBox{}, PauseButtonOnScreen()};
+        const char* keepOutNames[] = {"info box", "hint", "hearts", "pause button"};
         std::set<int> underNow;
         const int first = Judge().UpcomingNoteNumber();
         for (int i = first; i < static_cast<int>(NoteParams::noteList.size()); ++i) {
@@ -108,10 +99,58 @@ protected:
                     underNow.insert(i);
                     if ((tally.underHearts[i] += music.DeltaSongTime()) <= heartsMoment) continue;
                 }
-                tally.Note(tally.covered, tally.firstCovered, what + " under the " + keepOutNames[k] + " " + keepOut[k].Text());
+                tally.Note(tally.covered, tally.firstCovered, what + " under the " + keepOutNames[k] + " " + keepOut[k].Text() + " stone " + stone.Text() + Lens());
             }
         }
         std::erase_if(tally.underHearts, [&underNow](const auto& entry) { return !underNow.contains(entry.first); });
+        LookAtScenery(tally);
+    }
+
+    // No piece of the background's scenery stands on the screen within sceneryRoom of the stone under the
+    // character, of a stone due in the next aheadSeconds (at least the next fewestStones) or of any stone shown
+    // ahead, as those stones will stand and, for those shown, where they are now (a stone reaching nearer
+    // than the camera's near plane is cut off);
+    // a piece that is shrinking out of the way is let be.
+    static void LookAtScenery(Tally& tally) {
+        const orbeat::BGStatus* background = orbeat::BGStatus::Ins();
+        const auto* corridor = background ? background->GetComponent<orbeat::SceneryCorridor>() : nullptr;
+        ASSERT_NE(corridor, nullptr);
+        std::vector<ScreenBox> pieces;
+        for (size_t i = 0; i < corridor->PieceCount(); ++i) {
+            const engine::GameObject* piece = corridor->Piece(i)->GetGameObject();
+            if (!Shown(piece) || corridor->IsLeaving(i)) continue;
+            const ScreenBox box = MeshesOnScreen(piece);
+            if (!Empty(box) && box.maxX > 0.0f && box.minX < 1.0f && box.maxY > 0.0f && box.minY < 1.0f) pieces.push_back(box);
+        }
+        const orbeat::MusicManager& music = *orbeat::MusicManager::Ins();
+        const float ahead = music.SongModifiedDistance() + aheadSeconds * orbeat::MidiManager::Ins()->SpeedFactor();
+        const int upcoming = Judge().UpcomingNoteNumber();
+        for (int i = std::max(1, upcoming - 1); i < static_cast<int>(NoteParams::noteList.size()); ++i) {
+            const NoteParams& note = *NoteParams::noteList.at(static_cast<size_t>(i));
+            const bool shown = note.StonePivotTrans()->GetGameObject()->ActiveInHierarchy();
+            if (i - upcoming >= fewestStones && note.noteDistance > ahead && !shown) break;
+            bool whole = false;
+            ScreenBox resting = RestingStone(note, &whole);
+            // A shown stone where it is now as well, while it swings or slides in.
+            bool wholeNow = false;
+            ScreenBox now = shown ? StoneNow(note, &wholeNow) : ScreenBox{};
+            for (ScreenBox stone : {whole ? resting : ScreenBox{}, wholeNow ? now : ScreenBox{}}) {
+            if (Empty(stone)) continue;
+            // Only what the screen shows of it.
+            stone.minX = std::max(stone.minX, 0.0f);
+            stone.minY = std::max(stone.minY, 0.0f);
+            stone.maxX = std::min(stone.maxX, 1.0f);
+            stone.maxY = std::min(stone.maxY, 1.0f);
+            if (Empty(stone) || stone.minY > stone.maxY) continue;
+            for (const ScreenBox& piece : pieces) {
+                const float room = std::max({piece.minX - stone.maxX, stone.minX - piece.maxX, piece.minY - stone.maxY, stone.minY - piece.maxY});
+                tally.nearestScenery = std::min(tally.nearestScenery, room);
+                if (room < sceneryRoom)
+                    tally.Note(tally.crowded, tally.firstCrowded, "a piece of scenery " + piece.Text() + " beside note " + std::to_string(i) + " " +
+                                                                      stone.Text() + " at " + std::to_string(music.SongModifiedTime()) + " s");
+            }
+            }
+        }
     }
 };
 
@@ -123,8 +162,8 @@ std::string TrackName(const ::testing::TestParamInfo<Track>& info) {
 } // namespace
 
 // Over the whole song of every track, auto-played: every stone of the next 1.5 s of song (and never fewer
-// than the next three) is shown and stands inside the screen, clear of the info box, the hint and the
-// hearts. The tracks take the zoom settings and the song speeds 1.0, 2.0 and 3.0 in turn, so that each
+// than the next three) is shown and stands inside the screen, clear of the info box, the hint, the hearts
+// and the pause button, and no piece of scenery stands beside the stones the player sees. The tracks take the zoom settings and the song speeds 1.0, 2.0 and 3.0 in turn, so that each
 // world is seen with every zoom at every speed; landscape, and every fourth track in portrait.
 TEST_P(SightTest, WhatComesStaysInView) {
     const Track track = GetParam();
@@ -147,6 +186,7 @@ TEST_P(SightTest, WhatComesStaysInView) {
     EXPECT_EQ(tally.hidden, 0) << tally.firstHidden << " (" << tally.stones << " stones looked at)";
     EXPECT_EQ(tally.outside, 0) << tally.firstOutside;
     EXPECT_EQ(tally.covered, 0) << tally.firstCovered;
+    EXPECT_EQ(tally.crowded, 0) << tally.firstCrowded << " (nearest " << tally.nearestScenery << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrack, SightTest, ::testing::ValuesIn(EveryTrack()), TrackName);

@@ -156,7 +156,9 @@ TEST_F(BatchingTest, GroupsBySharedMaterialAndLeavesOutWhatCannotBeCombined) {
     off->SetEnabled(false);
     MeshRenderer* noMesh = Add(red, {5, 0, 0});
     noMesh->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
-    const auto groups = StaticBatching::GroupRenderers({r1, b1, r2, g, off, noMesh});
+    MeshRenderer* moving = Add(red, {6, 0, 0});
+    moving->SetStatic(false);
+    const auto groups = StaticBatching::GroupRenderers({r1, b1, r2, g, off, noMesh, moving});
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].renderers, (std::vector<MeshRenderer*>{r1, r2}));
     EXPECT_EQ(groups[1].renderers, (std::vector<MeshRenderer*>{b1}));
