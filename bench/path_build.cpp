@@ -52,7 +52,17 @@ void BuildPath(benchmark::State& state, std::vector<uint8_t> (*makeChart)(int64_
         benchmark::DoNotOptimize(orbeat::NoteParams::noteList.data());
         engine.RunFrame(); // the previous path's actors go at its end, as on a retry
     }
+    midi->ResetToReadyState();
+    engine.RunFrame();
+    // What a path is made of: its objects and components per note (the few of the scene around it included).
+    size_t objects = 0, components = 0;
+    for (const engine::GameObject* object : engine.Objects()) {
+        ++objects;
+        components += object->Components().size();
+    }
     state.counters["notes"] = static_cast<double>(state.range(0));
+    state.counters["objects"] = static_cast<double>(objects) / static_cast<double>(state.range(0));
+    state.counters["components"] = static_cast<double>(components) / static_cast<double>(state.range(0));
     state.counters["per_note"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
@@ -62,7 +72,7 @@ void BuildPath(benchmark::State& state, std::vector<uint8_t> (*makeChart)(int64_
 }
 
 BENCHMARK_CAPTURE(BuildPath, mixed, bench::MakeChart)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildPath, dense, bench::MakeDenseChart)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildPath, dense, bench::MakeDenseChart)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(16000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
