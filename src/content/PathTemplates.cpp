@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace orbeat {
@@ -91,11 +92,14 @@ GameObject* BuildNote() {
     mark->AddComponent<engine::MeshFilter>()->SetSharedMesh(JudgementMarks::Perfect());
     static const auto markMaterial = ModelParts::UnlitVertexColorMaterial("JudgementMark");
     mark->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(markMaterial);
+    // Every note's players share their clips.
+    static const auto popClips = std::make_shared<const engine::ClipPlayer::Clips>(1, MarkPopClip());
+    static const auto hitClips = std::make_shared<const engine::ClipPlayer::Clips>(1, HitClip());
     auto* pop = mark->AddComponent<engine::ClipPlayer>();
-    pop->AddClip(MarkPopClip());
+    pop->ShareClips(popClips);
     pop->SetPlayAutomatically(true);
     auto* hit = middle->AddComponent<engine::ClipPlayer>();
-    hit->AddClip(HitClip());
+    hit->ShareClips(hitClips);
     note->noteHitAnim = hit;
     note->stoneMiddlePivotTrans = middle->GetTransform();
     note->stonePivotTrans = pivot->GetTransform();

@@ -9,17 +9,33 @@ namespace engine {
 
 void ClipPlayer::AddClip(AnimationClip clip) {
     if (defaultClip.empty()) defaultClip = clip.name;
-    clips.push_back(std::move(clip));
+    if (!ownsClips) {
+        auto own = clips ? std::allocate_shared<Clips>(PoolAllocator<Clips>(), *clips)
+                         : std::allocate_shared<Clips>(PoolAllocator<Clips>());
+        clips = own;
+        ownsClips = true;
+    }
+    // Its own clips are only ever reached through clips; nobody else holds them.
+    std::const_pointer_cast<Clips>(clips)->push_back(std::move(clip));
+}
+
+void ClipPlayer::ShareClips(std::shared_ptr<const Clips> shared) {
+    clips = std::move(shared);
+    ownsClips = false;
+    playing = -1;
+    if (defaultClip.empty() && clips && !clips->empty()) defaultClip = clips->front().name;
 }
 
 bool ClipPlayer::Play() { return Play(defaultClip); }
 
 bool ClipPlayer::Play(const std::string& name) {
-    for (size_t i = 0; i < clips.size(); ++i) {
-        if (clips[i].name != name) continue;
+    if (!clips) return false;
+    const Clips& list = List();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].name != name) continue;
         playing = static_cast<int>(i);
         time = 0.0f;
-        if (clips[i].sample) clips[i].sample(*GetTransform(), 0.0f);
+        if (list[i].sample) list[i].sample(*GetTransform(), 0.0f);
         return true;
     }
     return false;
@@ -28,7 +44,7 @@ bool ClipPlayer::Play(const std::string& name) {
 void ClipPlayer::Stop() { playing = -1; }
 
 bool ClipPlayer::IsPlaying(const std::string& name) const {
-    return playing >= 0 && clips[static_cast<size_t>(playing)].name == name;
+    return playing >= 0 && List()[static_cast<size_t>(playing)].name == name;
 }
 
 void ClipPlayer::OnEnable() {
@@ -37,7 +53,7 @@ void ClipPlayer::OnEnable() {
 
 void ClipPlayer::Update() {
     if (playing < 0) return;
-    const AnimationClip& clip = clips[static_cast<size_t>(playing)];
+    const AnimationClip& clip = List()[static_cast<size_t>(playing)];
     time += Time::DeltaTime();
     float at = time;
     if (time >= clip.length) {

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/PoolAllocator.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,13 @@ namespace engine {
 // Plays procedural animation clips on its own node, in scaled time.
 class ClipPlayer : public Component {
 public:
+    using Clips = std::vector<AnimationClip, PoolAllocator<AnimationClip>>;
+
+    // Adds a clip (to its own copy of the clips when they were shared).
     void AddClip(AnimationClip clip);
+    // Takes clips made once for every player of a kind (a path makes the players of its stones and marks by the
+    // thousand) in place of its own, as if they had been added one by one.
+    void ShareClips(std::shared_ptr<const Clips> shared);
     // The clip Play() plays; the first clip added unless set.
     void SetDefaultClip(const std::string& name) { defaultClip = name; }
     const std::string& DefaultClip() const { return defaultClip; }
@@ -34,8 +41,11 @@ protected:
     void Update() override;
 
 private:
-    std::vector<AnimationClip, PoolAllocator<AnimationClip>> clips;
+    const Clips& List() const { return *clips; }
+
+    std::shared_ptr<const Clips> clips;
     std::string defaultClip;
+    bool ownsClips = false; // clips is its own, not shared
     bool playAutomatically = false;
     int playing = -1;
     float time = 0.0f;

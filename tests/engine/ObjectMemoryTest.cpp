@@ -283,3 +283,66 @@ TEST_F(ObjectMemoryTest, ActivationsAndBuildsInsideOthersFinishBoth) {
                                                  "i2.Awake", "i2.OnEnable", "x2.Awake", "x2.OnEnable", "x3.Awake",
                                                  "x3.OnEnable"}));
 }
+
+namespace {
+
+// Hears its destruction; Inherited has the same step through its base, and Silent has none.
+class Hearing : public Component {
+public:
+    std::string tag;
+
+protected:
+    void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
+};
+
+class Inherited : public Hearing {};
+
+class Silent : public Component {
+public:
+    std::string tag;
+};
+
+// Destroys itself and another object from its frame step, once it is armed.
+class Destroyer : public Component {
+public:
+    GameObject* other = nullptr;
+
+protected:
+    void OnDestroy() override { journal.push_back("destroyer.OnDestroy"); }
+    void Update() override {
+        if (!other) return;
+        Destroy(other);
+        Destroy(GetGameObject());
+        other = nullptr;
+    }
+};
+
+} // namespace
+
+// The engine learns from a class's first destructions that it has no destruction step and skips it for the
+// later ones; every component whose class has one, its own or its base's, still hears it, in order, in every
+// round of objects that go, the ones that never woke excepted.
+TEST_F(ObjectMemoryTest, EveryComponentWithADestructionStepHearsItOnceOthersAreKnownToHaveNone) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string r = std::to_string(round);
+        GameObject* root = GameObject::Create("root");
+        Tagged<Silent>(root, "s");
+        Tagged<Hearing>(root, "h" + r);
+        GameObject* child = GameObject::Create("child", root);
+        Tagged<Inherited>(child, "i" + r);
+        Tagged<Silent>(child, "s");
+        GameObject* asleep = GameObject::Create("asleep", child);
+        asleep->SetActive(false);
+        Tagged<Hearing>(asleep, "never");
+        GameObject* other = GameObject::Create("other");
+        Tagged<Hearing>(other, "o" + r);
+        GameObject* destroyer = GameObject::Create("destroyer");
+        destroyer->AddComponent<Destroyer>()->other = root;
+        Destroy(other);
+        journal.clear();
+        Frames(1);
+        EXPECT_EQ(journal, (std::vector<std::string>{"o" + r + ".OnDestroy", "h" + r + ".OnDestroy",
+                                                     "i" + r + ".OnDestroy", "destroyer.OnDestroy"}));
+    }
+}
