@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace orbeat {
@@ -92,9 +91,9 @@ GameObject* BuildNote() {
     mark->AddComponent<engine::MeshFilter>()->SetSharedMesh(JudgementMarks::Perfect());
     static const auto markMaterial = ModelParts::UnlitVertexColorMaterial("JudgementMark");
     mark->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(markMaterial);
-    // Every note's players share their clips.
-    static const auto popClips = std::make_shared<const engine::ClipPlayer::Clips>(1, MarkPopClip());
-    static const auto hitClips = std::make_shared<const engine::ClipPlayer::Clips>(1, HitClip());
+    // Every note's players share their clips, made once.
+    static const engine::ClipPlayer::Clips popClips(1, MarkPopClip());
+    static const engine::ClipPlayer::Clips hitClips(1, HitClip());
     auto* pop = mark->AddComponent<engine::ClipPlayer>();
     pop->ShareClips(popClips);
     pop->SetPlayAutomatically(true);

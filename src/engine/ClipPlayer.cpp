@@ -9,27 +9,23 @@ namespace engine {
 
 void ClipPlayer::AddClip(AnimationClip clip) {
     if (defaultClip.empty()) defaultClip = clip.name;
-    if (!ownsClips) {
-        auto own = clips ? std::allocate_shared<Clips>(PoolAllocator<Clips>(), *clips)
-                         : std::allocate_shared<Clips>(PoolAllocator<Clips>());
-        clips = own;
-        ownsClips = true;
+    if (sharedClips) {
+        ownClips = *sharedClips;
+        sharedClips = nullptr;
     }
-    // Its own clips are only ever reached through clips; nobody else holds them.
-    std::const_pointer_cast<Clips>(clips)->push_back(std::move(clip));
+    ownClips.push_back(std::move(clip));
 }
 
-void ClipPlayer::ShareClips(std::shared_ptr<const Clips> shared) {
-    clips = std::move(shared);
-    ownsClips = false;
+void ClipPlayer::ShareClips(const Clips& shared) {
+    sharedClips = &shared;
+    ownClips.clear();
     playing = -1;
-    if (defaultClip.empty() && clips && !clips->empty()) defaultClip = clips->front().name;
+    if (defaultClip.empty() && !shared.empty()) defaultClip = shared.front().name;
 }
 
 bool ClipPlayer::Play() { return Play(defaultClip); }
 
 bool ClipPlayer::Play(const std::string& name) {
-    if (!clips) return false;
     const Clips& list = List();
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].name != name) continue;

@@ -4,7 +4,6 @@
 #include "engine/Component.h"
 #include "engine/PoolAllocator.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,10 @@ public:
     // Adds a clip (to its own copy of the clips when they were shared).
     void AddClip(AnimationClip clip);
     // Takes clips made once for every player of a kind (a path makes the players of its stones and marks by the
-    // thousand) in place of its own, as if they had been added one by one.
-    void ShareClips(std::shared_ptr<const Clips> shared);
+    // thousand) in place of its own, as if they had been added one by one. They are not copied and must outlive
+    // the player: a template's clips, made once for the program. (Not counted references either: their counts'
+    // locked instructions would hold up a path's destruction, which waits on the memory of thousands.)
+    void ShareClips(const Clips& shared);
     // The clip Play() plays; the first clip added unless set.
     void SetDefaultClip(const std::string& name) { defaultClip = name; }
     const std::string& DefaultClip() const { return defaultClip; }
@@ -41,11 +42,11 @@ protected:
     void Update() override;
 
 private:
-    const Clips& List() const { return *clips; }
+    const Clips& List() const { return sharedClips ? *sharedClips : ownClips; }
 
-    std::shared_ptr<const Clips> clips;
+    Clips ownClips;
+    const Clips* sharedClips = nullptr; // in place of its own when set
     std::string defaultClip;
-    bool ownsClips = false; // clips is its own, not shared
     bool playAutomatically = false;
     int playing = -1;
     float time = 0.0f;
