@@ -91,14 +91,11 @@ GameObject* BuildNote() {
     mark->AddComponent<engine::MeshFilter>()->SetSharedMesh(JudgementMarks::Perfect());
     static const auto markMaterial = ModelParts::UnlitVertexColorMaterial("JudgementMark");
     mark->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(markMaterial);
-    // Every note's players share their clips, made once.
-    static const engine::ClipPlayer::Clips popClips(1, MarkPopClip());
-    static const engine::ClipPlayer::Clips hitClips(1, HitClip());
     auto* pop = mark->AddComponent<engine::ClipPlayer>();
-    pop->ShareClips(popClips);
+    pop->AddClip(MarkPopClip());
     pop->SetPlayAutomatically(true);
     auto* hit = middle->AddComponent<engine::ClipPlayer>();
-    hit->ShareClips(hitClips);
+    hit->AddClip(HitClip());
     note->noteHitAnim = hit;
     note->stoneMiddlePivotTrans = middle->GetTransform();
     note->stonePivotTrans = pivot->GetTransform();

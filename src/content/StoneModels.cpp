@@ -208,30 +208,27 @@ std::shared_ptr<engine::Material> SetMaterial(int set) {
     return material;
 }
 
-// The special stones' parts are looked up once: a path makes them by the thousand.
 std::shared_ptr<engine::Mesh> HoldColumn() {
-    static const auto mesh = MeshCache::Get("HoldColumn", [] {
+    return MeshCache::Get("HoldColumn", [] {
         MeshBuilder column(engine::Shading::Flat);
         column.SetColor(Shade(holdTop, 1.05f)).SetPlacement(ModelParts::At({0.0f, 0.05f, 0.0f}));
         column.AddCylinder(0.2f, 0.1f, 10);
         return column.Build("HoldColumn");
     });
-    return mesh;
 }
 
 std::shared_ptr<engine::Mesh> HoldCap() {
-    static const auto mesh = MeshCache::Get("HoldCap", [] {
+    return MeshCache::Get("HoldCap", [] {
         MeshBuilder cap(engine::Shading::Flat);
         cap.SetColor(holdLight).AddTorus(0.34f, 0.045f, 18, 6);
         return cap.Build("HoldCap");
     });
-    return mesh;
 }
 
 // The spring: a coil around +z from the stone's middle to 1 unit out; the judge stretches it to the length
 // of the pause that is left.
 std::shared_ptr<engine::Mesh> FreezeSpring() {
-    static const auto mesh = MeshCache::Get("FreezeSpring", [] {
+    return MeshCache::Get("FreezeSpring", [] {
         MeshBuilder coil(engine::Shading::Flat);
         coil.SetColor(iceSide);
         constexpr int turns = 6, steps = 10;
@@ -249,12 +246,11 @@ std::shared_ptr<engine::Mesh> FreezeSpring() {
         }
         return coil.Build("FreezeSpring");
     });
-    return mesh;
 }
 
 // The spring's end piece: a six-sided ice flake facing along the spring.
 std::shared_ptr<engine::Mesh> FreezeFlake() {
-    static const auto mesh = MeshCache::Get("FreezeFlake", [] {
+    return MeshCache::Get("FreezeFlake", [] {
         MeshBuilder flake(engine::Shading::Flat);
         flake.SetColor(iceLight).SetPlacement(ModelParts::At(Vector3::Zero(), {90.0f, 0.0f, 0.0f}));
         flake.AddCylinder(0.13f, 0.05f, 6);
@@ -262,21 +258,14 @@ std::shared_ptr<engine::Mesh> FreezeFlake() {
         flake.AddCylinder(0.06f, 0.07f, 6);
         return flake.Build("FreezeFlake");
     });
-    return mesh;
 }
 
-constexpr int kindCount = static_cast<int>(StoneModels::Kind::ItemSingle) + 1;
-
-// The stone's own body: its tile with the marks of its kind. Each look is looked up in the cache once and then
-// kept here, as every stone of a path asks for its body.
+// The stone's own body: its tile with the marks of its kind.
 std::shared_ptr<engine::Mesh> Body(const std::string& name, int set, StoneModels::Kind kind, int variant, bool plain = false) {
     using Kind = StoneModels::Kind;
-    static std::shared_ptr<engine::Mesh> known[2][StoneModels::setCount][kindCount][StoneModels::singleVariants];
-    std::shared_ptr<engine::Mesh>& mesh = known[plain ? 1 : 0][set][static_cast<int>(kind)][variant];
-    if (mesh) return mesh;
     const std::string key = std::string(plain ? "Plain" : "Body") + std::to_string(set) + "/" + std::to_string(static_cast<int>(kind)) +
                             "/" + std::to_string(variant);
-    mesh = MeshCache::Get(key, [&] {
+    return MeshCache::Get(key, [&] {
         const Palette& p = palettes[set];
         MeshBuilder body(engine::Shading::Flat);
         const bool isDouble = kind == Kind::NormalDouble || kind == Kind::HoldOnDouble || kind == Kind::HoldOffDouble ||
@@ -314,7 +303,6 @@ std::shared_ptr<engine::Mesh> Body(const std::string& name, int set, StoneModels
         }
         return body.Build(name + "Mesh");
     });
-    return mesh;
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "engine/AnimatorController.h"
-#include "engine/ObjectPool.h"
-#include "engine/PoolAllocator.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
@@ -80,10 +78,6 @@ public:
     // Length of one beat at "bPM" 1, seconds.
     static constexpr float beatSeconds = 0.6f;
 
-    // Every monster of a path has one: its memory and its parts' come from the engine's pool.
-    static void* operator new(std::size_t size) { return engine::ObjectPool::Allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { engine::ObjectPool::Release(block, size); }
-
 private:
     struct Part {
         engine::Ref<engine::Transform> node;
@@ -98,7 +92,7 @@ private:
     Motions& OwnMotions();
     const State& StateAt(int index) const { return motions->states[static_cast<size_t>(index)]; }
 
-    std::vector<Part, engine::PoolAllocator<Part>> parts;
+    std::vector<Part> parts;
     std::vector<PartPose> applied;
     static const std::shared_ptr<const Motions>& NoMotions();
 

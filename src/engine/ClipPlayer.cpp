@@ -9,29 +9,17 @@ namespace engine {
 
 void ClipPlayer::AddClip(AnimationClip clip) {
     if (defaultClip.empty()) defaultClip = clip.name;
-    if (sharedClips) {
-        ownClips = *sharedClips;
-        sharedClips = nullptr;
-    }
-    ownClips.push_back(std::move(clip));
-}
-
-void ClipPlayer::ShareClips(const Clips& shared) {
-    sharedClips = &shared;
-    ownClips.clear();
-    playing = -1;
-    if (defaultClip.empty() && !shared.empty()) defaultClip = shared.front().name;
+    clips.push_back(std::move(clip));
 }
 
 bool ClipPlayer::Play() { return Play(defaultClip); }
 
 bool ClipPlayer::Play(const std::string& name) {
-    const Clips& list = List();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].name != name) continue;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        if (clips[i].name != name) continue;
         playing = static_cast<int>(i);
         time = 0.0f;
-        if (list[i].sample) list[i].sample(*GetTransform(), 0.0f);
+        if (clips[i].sample) clips[i].sample(*GetTransform(), 0.0f);
         return true;
     }
     return false;
@@ -40,7 +28,7 @@ bool ClipPlayer::Play(const std::string& name) {
 void ClipPlayer::Stop() { playing = -1; }
 
 bool ClipPlayer::IsPlaying(const std::string& name) const {
-    return playing >= 0 && List()[static_cast<size_t>(playing)].name == name;
+    return playing >= 0 && clips[static_cast<size_t>(playing)].name == name;
 }
 
 void ClipPlayer::OnEnable() {
@@ -49,7 +37,7 @@ void ClipPlayer::OnEnable() {
 
 void ClipPlayer::Update() {
     if (playing < 0) return;
-    const AnimationClip& clip = List()[static_cast<size_t>(playing)];
+    const AnimationClip& clip = clips[static_cast<size_t>(playing)];
     time += Time::DeltaTime();
     float at = time;
     if (time >= clip.length) {

@@ -246,9 +246,6 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     for (Component* c : loneComponents)
         if (!c->owner->doomed) doomedComponents->push_back(c);
 
-    // The destruction steps run after every disable step, only for the components whose class has one (the
-    // others are not visited again).
-    ScratchVectors<Component*>::Lease destroySteps(componentScratch);
     for (Component* c : *doomedComponents) {
         c->destroyRequested = true;
         // No walk runs now, and a component that goes never joins a list again.
@@ -259,9 +256,9 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
             c->enableNotified = false;
             c->OnDisable();
         }
-        if (c->NeedsDestroyStep()) destroySteps->push_back(c);
     }
-    for (Component* c : *destroySteps) c->OnDestroy();
+    for (Component* c : *doomedComponents)
+        if (c->awoken) c->OnDestroy();
 
     std::erase_if(pendingBuild, [](const Component* c) { return c->destroyRequested; });
     // Lone components leave their objects; whole objects leave the scene.
