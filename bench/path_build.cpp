@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -32,6 +33,8 @@ void BuildPath(benchmark::State& state, std::vector<uint8_t> (*makeChart)(int64_
     engine::Files::SetDataFolders(dataDir, dataDir);
     engine::HeadlessBackend backend;
     engine::Engine engine{backend};
+    // One seed for every run, so that two builds compared side by side make the same paths.
+    engine::Random::InitState(1);
     orbeat::Content::RegisterAll();
     orbeat::StageInfo& info = *orbeat::StageInfo::Ins();
     info.SetTrackType(orbeat::TrackType::Stage);
@@ -52,7 +55,17 @@ void BuildPath(benchmark::State& state, std::vector<uint8_t> (*makeChart)(int64_
         benchmark::DoNotOptimize(orbeat::NoteParams::noteList.data());
         engine.RunFrame(); // the previous path's actors go at its end, as on a retry
     }
+    midi->ResetToReadyState();
+    engine.RunFrame();
+    // What a path is made of: its objects and components per note (the few of the scene around it included).
+    size_t objects = 0, components = 0;
+    for (const engine::GameObject* object : engine.Objects()) {
+        ++objects;
+        components += object->Components().size();
+    }
     state.counters["notes"] = static_cast<double>(state.range(0));
+    state.counters["objects"] = static_cast<double>(objects) / static_cast<double>(state.range(0));
+    state.counters["components"] = static_cast<double>(components) / static_cast<double>(state.range(0));
     state.counters["per_note"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
@@ -62,7 +75,7 @@ void BuildPath(benchmark::State& state, std::vector<uint8_t> (*makeChart)(int64_
 }
 
 BENCHMARK_CAPTURE(BuildPath, mixed, bench::MakeChart)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildPath, dense, bench::MakeDenseChart)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildPath, dense, bench::MakeDenseChart)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(16000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
