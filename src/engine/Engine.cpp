@@ -267,10 +267,8 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
         auto& list = c->owner->components;
         std::erase_if(list, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
-    for (GameObject* object : *doomed) {
-        object->MarkDead();
-        if (Input::SelectedElement() == object) Input::SetSelectedElement(nullptr);
-    }
+    // A reference to a dead object reads as empty: the selected UI element among them included.
+    for (GameObject* object : *doomed) object->MarkDead();
     // Many roots under one parent (a path's note actors) leave its children in one pass.
     std::vector<Transform*> rootTransforms;
     rootTransforms.reserve(roots.size());
