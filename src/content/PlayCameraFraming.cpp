@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace orbeat {
@@ -175,24 +176,19 @@ void PlayCameraFraming::Solve(const std::vector<Vector3>& points, size_t faceCor
 bool PlayCameraFraming::Covers(const std::vector<Vector3>& seen, size_t faceCorners, const engine::Rect& box) const {
     const engine::Camera* lens = Lens();
     if (!lens) return false;
-    const float aspect = lens->Aspect();
-    const float tanHalf = std::tan(targetFov * 0.5f * engine::Mathf::Deg2Rad);
-    const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + targetPitch, targetYaw, 0.0f);
-    const engine::Quaternion turn = engine::Quaternion::Inverse(rotation);
-    const Vector3 origin = rotation * Vector3(0.0f, 0.0f, -targetBack);
+    const Pose pose(baseTiltDegrees + targetPitch, targetYaw, targetFov, targetBack, lens->Aspect());
     // A stone's face counts by the box about its corners on the screen (a face may reach under the box with
     // none of its corners there); the other points count one by one.
     for (size_t i = 0; i < seen.size();) {
         const size_t end = i < faceCorners ? std::min(i + 4, faceCorners) : i + 1;
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
         for (; i < end; ++i) {
-            const Vector3 l = turn * (seen[i] - origin);
-            if (l.z < 0.1f) continue;
-            const float x = 0.5f + l.x / l.z / (2.0f * tanHalf * aspect), y = 0.5f + l.y / l.z / (2.0f * tanHalf);
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
+            const std::optional<engine::Vector2> at = pose.OnScreen(seen[i]);
+            if (!at) continue;
+            minX = std::min(minX, at->x);
+            maxX = std::max(maxX, at->x);
+            minY = std::min(minY, at->y);
+            maxY = std::max(maxY, at->y);
         }
         if (maxX > box.x - margin && minX < box.x + box.width + margin && maxY > box.y - margin && minY < box.y + box.height + margin)
             return true;
@@ -326,24 +322,28 @@ void PlayCameraFraming::LateUpdate() {
 bool PlayCameraFraming::Holds(float atPitch, float atYaw, float atFov, float atBack, const engine::Rect& area) const {
     const engine::Camera* lens = Lens();
     if (!lens) return true;
-    const float aspect = lens->Aspect();
-    const float tanHalf = std::tan(atFov * 0.5f * engine::Mathf::Deg2Rad);
-    const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + atPitch, atYaw, 0.0f);
-    const engine::Quaternion turn = engine::Quaternion::Inverse(rotation);
-    const Vector3 origin = rotation * Vector3(0.0f, 0.0f, -atBack);
+    const Pose pose(baseTiltDegrees + atPitch, atYaw, atFov, atBack, lens->Aspect());
     for (const Vector3& s : seenFaces) {
-        const Vector3 l = turn * (s - origin);
-        if (l.z < 0.1f) return false;
-        const float x = 0.5f + l.x / l.z / (2.0f * tanHalf * aspect), y = 0.5f + l.y / l.z / (2.0f * tanHalf);
-        if (x < area.x || x > area.x + area.width || y < area.y || y > area.y + area.height) return false;
+        const std::optional<engine::Vector2> at = pose.OnScreen(s);
+        if (!at || at->x < area.x || at->x > area.x + area.width || at->y < area.y || at->y > area.y + area.height) return false;
     }
     return true;
 }
 
+PlayCameraFraming::Pose::Pose(float tilt, float yaw, float fov, float back, float aspect)
+    : rotation(engine::Quaternion::Euler(tilt, yaw, 0.0f)), turn(engine::Quaternion::Inverse(rotation)),
+      origin(rotation * Vector3(0.0f, 0.0f, -back)), tanHalf(std::tan(fov * 0.5f * engine::Mathf::Deg2Rad)), aspect(aspect) {}
+
+std::optional<engine::Vector2> PlayCameraFraming::Pose::OnScreen(Vector3 point) const {
+    const Vector3 l = turn * (point - origin);
+    if (l.z < 0.1f) return std::nullopt;
+    return engine::Vector2(0.5f + l.x / l.z / (2.0f * tanHalf * aspect), 0.5f + l.y / l.z / (2.0f * tanHalf));
+}
+
 void PlayCameraFraming::Apply(float newPitch, float newYaw, float newFov, float newBack) {
-    const engine::Quaternion rotation = engine::Quaternion::Euler(baseTiltDegrees + newPitch, newYaw, 0.0f);
-    GetTransform()->SetLocalRotation(rotation);
-    GetTransform()->SetLocalPosition(rotation * Vector3(0.0f, 0.0f, -newBack));
+    const Pose pose(baseTiltDegrees + newPitch, newYaw, newFov, newBack, 1.0f);
+    GetTransform()->SetLocalRotation(pose.rotation);
+    GetTransform()->SetLocalPosition(pose.origin);
     if (engine::Camera* lens = Lens(); lens && newFov > 0.0f) lens->SetFieldOfView(newFov);
 }
 

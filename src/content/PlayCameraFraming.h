@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Quaternion.h"
 #include "engine/Rect.h"
 #include "engine/Ref.h"
+#include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -83,6 +86,16 @@ private:
     // Which way the path keeps clear of the pause button: not at all (it does not come near), below it or
     // beside it.
     enum class Dodge { None, Below, Beside };
+    // The lens's node tilted down (the base tilt and the pitch) and turned by yaw, drawn back along its axis,
+    // with its field of view and aspect: where a point its parent sees stands on the screen.
+    struct Pose {
+        Pose(float tilt, float yaw, float fov, float back, float aspect);
+        // In viewport units; nothing for a point behind or too near the lens.
+        std::optional<engine::Vector2> OnScreen(engine::Vector3 point) const;
+        engine::Quaternion rotation, turn;
+        engine::Vector3 origin;
+        float tanHalf, aspect;
+    };
     // Works out the turn and field of view that fit the points into the safe area, dodging the pause button
     // where they would pass under it. The first faceCorners points are the stones' faces, four corners each.
     void Solve(const std::vector<engine::Vector3>& points, size_t faceCorners, float baseFov);
