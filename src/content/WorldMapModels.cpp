@@ -40,6 +40,12 @@ const GateLook worldGates[StoneModels::setCount] = {
     {{0.3f, 0.32f, 0.38f}, {1.0f, 0.5f, 0.2f}, {0.35f, 0.88f, 1.0f}},
 };
 
+// The mesh cache's key of a gate's part: what the part is, and the gate's kind, track type and world.
+std::string GateKey(const char* part, MapTileType type, TrackType trackType, int world) {
+    return part + std::to_string(static_cast<int>(type)) + "/" + std::to_string(static_cast<int>(trackType)) + "/" +
+           std::to_string(World(world));
+}
+
 GateLook LookOf(MapTileType type, TrackType trackType, int world) {
     switch (type) {
     case MapTileType::GateLatency: return {{0.3f, 0.62f, 0.9f}, {0.75f, 0.95f, 1.0f}, {1.0f, 1.0f, 1.0f}};
@@ -249,9 +255,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::BridgePlank(bool alongX) {
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::Gate(MapTileType type, TrackType trackType, int world) {
-    const std::string key = "Gate" + std::to_string(static_cast<int>(type)) + "/" + std::to_string(static_cast<int>(trackType)) +
-                            "/" + std::to_string(World(world));
-    return MeshCache::Get(key, [&] {
+    return MeshCache::Get(GateKey("Gate", type, trackType, world), [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         const GateLook look = LookOf(type, trackType, world);
         // The arch with a plinth under each side.
@@ -268,9 +272,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Gate(MapTileType type, TrackType t
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::GateStep(MapTileType type, TrackType trackType, int world) {
-    const std::string key = "GateStep" + std::to_string(static_cast<int>(type)) + "/" + std::to_string(static_cast<int>(trackType)) +
-                            "/" + std::to_string(World(world));
-    return MeshCache::Get(key, [&] {
+    return MeshCache::Get(GateKey("GateStep", type, trackType, world), [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         const GateLook look = LookOf(type, trackType, world);
         // In the frame's colours, a darker slab under a lighter top.
@@ -283,9 +285,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::GateStep(MapTileType type, TrackTy
 }
 
 std::shared_ptr<engine::Mesh> WorldMapModels::GatePortal(MapTileType type, TrackType trackType, int world) {
-    const std::string key = "Portal" + std::to_string(static_cast<int>(type)) + "/" + std::to_string(static_cast<int>(trackType)) +
-                            "/" + std::to_string(World(world));
-    return MeshCache::Get(key, [&] {
+    return MeshCache::Get(GateKey("Portal", type, trackType, world), [&] {
         MeshBuilder mesh(engine::Shading::Flat);
         const GateLook look = LookOf(type, trackType, world);
         // The glow, lighter toward its heart.
