@@ -191,21 +191,25 @@ void Builder::Build() {
 }
 
 void Builder::BuildGuideAnchors() {
-    // The guide arrow's tip hangs just above a gate's name plaque as the camera sees it: from the plaque up
-    // along the camera's up (up and back under its tilt), at the plaque's own depth, so that it points down
-    // at this gate without covering the plaque's text.
+    // Over a gate with a name plaque (the latency gate), the guide arrow's tip hangs just above the plaque as
+    // the camera sees it: from the plaque up along the camera's up (up and back under its tilt), at the
+    // plaque's own depth, so that it points down at this gate without covering the plaque's text.
     const float cameraUp = 0.3f;
-    const Vector3 anchorOffset = gateLabelPosition + Quaternion::Euler(cameraTilt, 0.0f, 0.0f) * Vector3(0.0f, cameraUp, 0.0f);
-    const auto anchor = [anchorOffset](const std::string& name, Vector3Int gate) {
+    const Vector3 overPlaque = gateLabelPosition + Quaternion::Euler(cameraTilt, 0.0f, 0.0f) * Vector3(0.0f, cameraUp, 0.0f);
+    // A tutorial or stage gate has its headstone behind it, whose lower edge shows just above the arch's top:
+    // there the arrow hangs in front of the doorway, low enough that even at the top of its bob it stays
+    // under the headstone's text.
+    const Vector3 inDoorway{0.0f, 0.3f, -0.25f};
+    const auto anchor = [](const std::string& name, Vector3Int gate, Vector3 offset) {
         GameObject* node = GameObject::Create(name);
-        node->GetTransform()->SetPosition(gate.ToVector3() + anchorOffset);
+        node->GetTransform()->SetPosition(gate.ToVector3() + offset);
         return node->GetTransform();
     };
-    overlay->latencyGateTransform = anchor("LatencyGateGuide", layout.latencyGate);
+    overlay->latencyGateTransform = anchor("LatencyGateGuide", layout.latencyGate, overPlaque);
     for (size_t k = 0; k < layout.tutorialGates.size(); ++k)
-        overlay->tutorialGateTransforms.emplace_back(anchor("TutorialGateGuide" + std::to_string(k), layout.tutorialGates[k]));
+        overlay->tutorialGateTransforms.emplace_back(anchor("TutorialGateGuide" + std::to_string(k), layout.tutorialGates[k], inDoorway));
     for (size_t i = 0; i < layout.stageGates.size() && i < static_cast<size_t>(WorldMapLayout::stagesPerWorld); ++i)
-        overlay->worldOneGateTransforms.emplace_back(anchor("WorldOneGateGuide" + std::to_string(i), layout.stageGates[i]));
+        overlay->worldOneGateTransforms.emplace_back(anchor("WorldOneGateGuide" + std::to_string(i), layout.stageGates[i], inDoorway));
     overlay->mainCamera = map->cameraTrans->GetComponent<engine::Camera>();
 }
 
