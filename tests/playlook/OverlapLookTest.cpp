@@ -1,5 +1,6 @@
 #include "PlayLookFixture.h"
 
+#include "content/JudgementMarks.h"
 #include "ui/PauseUI.h"
 #include "ui/PlayInfoBox.h"
 #include "ui/SuccessUI.h"
@@ -180,6 +181,55 @@ TEST_F(OverlapLookTest, NothingCoversTheCountdownTheNewestMarkOrTheHearts) {
         EXPECT_EQ(tally.marksUnderCharacter, 0) << tally.firstMark << " (" << tally.marks << " looks at marks)";
         EXPECT_EQ(tally.monstersOverHearts, 0) << tally.firstMonster << " (" << tally.flights << " looks at flying monsters)";
         EXPECT_EQ(tally.underPause, 0) << tally.firstUnderPause;
+    }
+}
+
+// The rule that keeps the judgement word clear of the character on any path: every part of each of the five
+// words stands further toward the camera's side of its stone than any part of any of the four characters
+// reaches while it turns to the side stones, jumps and dances (a curly fast stage), so no line of sight from
+// behind the stone to the word can cross the character.
+TEST_F(OverlapLookTest, TheMarksStandPastEveryCharacterOnTheCameraSide) {
+    const std::shared_ptr<engine::Mesh> words[] = {orbeat::JudgementMarks::Perfect(), orbeat::JudgementMarks::Early(),
+                                                   orbeat::JudgementMarks::Late(), orbeat::JudgementMarks::TooEarly(),
+                                                   orbeat::JudgementMarks::TooLate()};
+    for (int character = 0; character < 4; ++character) {
+        if (character > 0) orbeat::SettingManager::Ins()->SetCharacter(true);
+        SCOPED_TRACE("character " + std::to_string(static_cast<int>(orbeat::SettingManager::Ins()->GetCharacter())));
+        Select(TrackType::Stage, 38, 15);
+        StartPlay();
+        // How far toward the camera (the stone's -z) the character's meshes reach from where it stands.
+        float characterNearest = 0.0f;
+        int sideways = 0;
+        PlayUntil(20.0, 1, [&] {
+            const engine::Transform& root = *Judge().PlayerTrans();
+            const engine::Quaternion toStone = engine::Quaternion::Inverse(Judge().playerParentTrans->Rotation());
+            if (std::abs(root.LocalEulerAngles().y - 90.0f) < 1.0f || std::abs(root.LocalEulerAngles().y - 270.0f) < 1.0f) ++sideways;
+            for (const auto* filter : root.GetGameObject()->GetComponentsInChildren<engine::MeshFilter>(false)) {
+                const engine::Mesh* mesh = filter->SharedMesh().get();
+                if (!mesh || mesh->Indices().empty()) continue;
+                const engine::Matrix4x4 toWorld = engine::LocalToWorldMatrix(*filter->GetTransform());
+                const engine::Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+                for (float x : {lo.x, hi.x})
+                    for (float y : {lo.y, hi.y})
+                        for (float z : {lo.z, hi.z})
+                            characterNearest = std::min(characterNearest, (toStone * (toWorld.MultiplyPoint({x, y, z}) - root.Position())).z);
+            }
+        });
+        EXPECT_GT(sideways, 10) << "the character never turned to a side stone";
+        EXPECT_LT(characterNearest, -0.2f);
+        // The words on a stone, from the stone's centre.
+        const NoteParams& note = *NoteParams::noteList.at(1);
+        auto* filter = note.Detection()->GetComponentInChildren<engine::MeshFilter>(true);
+        for (const auto& word : words) {
+            filter->SetSharedMesh(word);
+            const engine::Matrix4x4 toWorld = engine::LocalToWorldMatrix(*filter->GetTransform());
+            float wordFarthest = -1e9f;
+            for (float x : {word->BoundsMin().x, word->BoundsMax().x})
+                for (float y : {word->BoundsMin().y, word->BoundsMax().y})
+                    for (float z : {word->BoundsMin().z, word->BoundsMax().z})
+                        wordFarthest = std::max(wordFarthest, note.StonePivotTrans()->InverseTransformPoint(toWorld.MultiplyPoint({x, y, z})).z);
+            EXPECT_LT(wordFarthest, characterNearest - 0.02f) << word->Name() << " reaches " << wordFarthest << ", the character " << characterNearest;
+        }
     }
 }
 
