@@ -134,7 +134,10 @@ void NoteParams::NoteFreezing() {
     if (isStop) return;
     isFreezing = true;
     noteRealDistance += currentFreezingDistance.z;
-    if (!IsStoneVisible()) return;
+    if (IsStoneVisible()) HoldWhereTheFreezeEnds();
+}
+
+void NoteParams::HoldWhereTheFreezeEnds() {
     float arrival = noteRealDistance;
     if (isHoldOff && noteIndex >= 1 && noteIndex - 1 < static_cast<int>(noteList.size()))
         if (const NoteParams* holdOn = noteList[noteIndex - 1].Get()) arrival = holdOn->noteRealDistance;

@@ -89,6 +89,10 @@ public:
     void DetectionSpriteOn();
     // Holds the stone where it will stand at the unfreeze point (currentFreezingDistance); not when taken.
     void NoteFreezing();
+    // Puts a frozen stone where it will stand when the song distance reaches the unfreeze point
+    // (currentFreezingDistance), as NoteFreezing does for a stone that shows; the judge's reveal calls it for
+    // a stone that comes into sight while it is frozen.
+    void HoldWhereTheFreezeEnds();
     void NoteUnfreezing();
     // Subscribes NoteFreezing and NoteUnfreezing to the shared freeze actions.
     void SubscribeToFreezeActions();

@@ -1,6 +1,7 @@
 #include "content/JudgementMarks.h"
 
 #include "engine/Color.h"
+#include "engine/Mathf.h"
 #include "engine/Matrix4x4.h"
 #include "engine/MeshBuilder.h"
 #include "engine/Quaternion.h"
@@ -106,6 +107,14 @@ std::shared_ptr<engine::Mesh> JudgementMarks::Build(const std::string& name, con
     AddLine(mesh, top, topBaseline, strokeWidth, -0.004f, 0.014f);
     if (twoLines) AddLine(mesh, bottom, bottomBaseline, strokeWidth, -0.004f, 0.014f);
     return mesh.Build(name);
+}
+
+Vector3 JudgementMarks::PlaceUnder(Vector3 node) {
+    // The deepest word (two lines with their outline) reaches this far from its middle in its own plane; the
+    // tilt brings its near edge that much nearer the stone.
+    constexpr float halfDepth = (glyphHeight + lineGap * 0.5f + outlineWidth * 0.5f) * scale;
+    const float reachBack = halfDepth * std::cos(tiltDegrees * engine::Mathf::Deg2Rad);
+    return {-node.x, lift, -(standOff + reachBack) - node.z};
 }
 
 std::shared_ptr<engine::Mesh> JudgementMarks::Perfect() {

@@ -73,21 +73,17 @@ engine::AnimationClip MarkPopClip() {
     return clip;
 }
 
-// The judgement marks lie in their node's ground plane; tilting them up by this much toward the camera
-// side makes them face the play camera.
-constexpr float markTiltDegrees = -35.0f;
-
 GameObject* BuildNote() {
     GameObject* actor = GameObject::Create("Note");
     NoteParams* note = actor->AddComponent<NoteParams>();
     GameObject* pivot = Child("StonePivot", actor);
     GameObject* middle = Child("StoneMiddlePivot", pivot);
-    GameObject* detection = Child("Detection", pivot, {0.0f, 0.01f, -0.3f});
+    const Vector3 detectionPlace{0.0f, 0.01f, -0.3f};
+    GameObject* detection = Child("Detection", pivot, detectionPlace);
     // The judge chooses the mark when it judges a press (an auto-played note keeps the Perfect mark); the
-    // mark shows in full colour in any light.
-    // Out past the stone's camera side, where the character's feet do not hide it.
-    GameObject* mark = Child("Mark", detection, {0.0f, 0.08f, -0.26f});
-    mark->GetTransform()->SetLocalEulerAngles({markTiltDegrees, 0.0f, 0.0f});
+    // mark shows in full colour in any light, out past the stone's camera side where the character cannot hide it.
+    GameObject* mark = Child("Mark", detection, JudgementMarks::PlaceUnder(detectionPlace));
+    mark->GetTransform()->SetLocalEulerAngles({JudgementMarks::tiltDegrees, 0.0f, 0.0f});
     mark->AddComponent<engine::MeshFilter>()->SetSharedMesh(JudgementMarks::Perfect());
     static const auto markMaterial = ModelParts::UnlitVertexColorMaterial("JudgementMark");
     mark->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(markMaterial);

@@ -417,15 +417,18 @@ void Composer::SetCameraZoom() {
     cameraTrans->SetLocalPosition({base.x, base.y - StageInfo::Ins()->radius, base.z});
 }
 
+// The stones come into sight by when they will stand at their place, not by their real distance alone: a
+// freeze still to come holds a stone beyond it still for the freeze's length, so its real distance (less
+// the lengths of the freezes before it until each begins) would show it that much earlier than its sight.
 void Composer::StoneOnStraightForCamera() {
     const float d = Music().SongModifiedDistance();
     const float sight = StageInfo::Ins()->StoneOnIfStraight();
     const int count = static_cast<int>(NoteParams::noteList.size());
     for (; stoneOnStraightIndex < count; ++stoneOnStraightIndex) {
-        const NoteParams* note = NoteAt(stoneOnStraightIndex);
+        NoteParams* note = NoteAt(stoneOnStraightIndex);
         if (!note || note->comeType != Coordinate::Straight) continue;
-        if (note->noteRealDistance - d > sight) break;
-        if (engine::Transform* pivot = note->StonePivotTrans()) pivot->GetGameObject()->SetActive(true);
+        if (ArrivalDistance(*note) - d > sight) break;
+        ShowStone(*note);
     }
 }
 
@@ -434,7 +437,7 @@ void Composer::StoneOnCircleForCamera() {
     const StageInfo& info = *StageInfo::Ins();
     const int count = static_cast<int>(NoteParams::noteList.size());
     for (; stoneOnCircleIndex < count; ++stoneOnCircleIndex) {
-        const NoteParams* note = NoteAt(stoneOnCircleIndex);
+        NoteParams* note = NoteAt(stoneOnCircleIndex);
         if (!note || note->comeType == Coordinate::Straight) continue;
         float sight = info.StoneOnFFRIfCircle();
         switch (note->noteType) {
@@ -443,9 +446,30 @@ void Composer::StoneOnCircleForCamera() {
         case NoteType::FrontFromLeft: sight = info.StoneOnFFLIfCircle(); break;
         case NoteType::FrontFromRight: sight = info.StoneOnFFRIfCircle(); break;
         }
-        if (note->noteRealDistance - d > sight) break;
-        if (engine::Transform* pivot = note->StonePivotTrans()) pivot->GetGameObject()->SetActive(true);
+        if (ArrivalDistance(*note) - d > sight) break;
+        ShowStone(*note);
     }
+}
+
+float Composer::ArrivalDistance(const NoteParams& note) const {
+    // A freeze is to come for the notes after its freeze note (x is that note's distance). While no freeze
+    // runs, the record taken is the next one (the zero record when none is left); the queue holds the rest
+    // in chart order.
+    float arrival = note.noteRealDistance;
+    if (!isFreezing && freezeDistance.x < note.noteDistance) arrival += freezeDistance.z;
+    for (const Vector3& freeze : NoteParams::freezeDistanceQueue) {
+        if (freeze.x >= note.noteDistance) break;
+        arrival += freeze.z;
+    }
+    return arrival;
+}
+
+void Composer::ShowStone(NoteParams& note) {
+    engine::Transform* pivot = note.StonePivotTrans();
+    if (!pivot) return;
+    // A hidden stone does not follow the song, and a freeze that began while it was hidden left it where it was.
+    if (note.isFreezing && !note.isStop) note.HoldWhereTheFreezeEnds();
+    pivot->GetGameObject()->SetActive(true);
 }
 
 void Composer::CharacterCountStartOnBeat() {

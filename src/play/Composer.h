@@ -177,6 +177,11 @@ private:
     void SetBasePos();
     void StoneOnStraightForCamera();
     void StoneOnCircleForCamera();
+    // The song distance at which a note's stone reaches its place: its real distance, which takes a freeze's
+    // length only when the freeze begins, plus the freezes still to come before it.
+    float ArrivalDistance(const NoteParams& note) const;
+    // Switches a note's stone on; a stone that a freeze already holds is first put where the freeze holds it.
+    static void ShowStone(NoteParams& note);
     void CharacterCountStartOnBeat();
     void PlayerHitAnimPlay();
     void PlayerMovements();

@@ -53,6 +53,52 @@ TEST_F(PlayTest, StonesShowOnceTheyAreWithinSight) {
     EXPECT_TRUE(Note(4).StonePivotTrans()->GetGameObject()->ActiveSelf());
 }
 
+// A freeze holds the stones after it still for its length, so a stone beyond a freeze still to come reaches
+// its place that much later than its real distance says. Over a play with two freezes in a row (4 to 11 and
+// 16 to 23, each 7 units long, with a sight of 8): after every frame each stone not yet taken shows exactly
+// when it is due within the sight, and a shown stone stands where its approach puts it: where the freeze
+// holds it while the path is frozen (a stone that comes into sight in the middle of a freeze as well), else
+// by its real distance.
+TEST_F(PlayTest, StonesBeyondAComingFreezeShowWithinSightOfWhenTheyArrive) {
+    Track();
+    const std::vector<int32_t> ticks = {960, 1920, 5760, 6240, 6720, 7680, 11520, 12000, 12480};
+    Start(Plain(ticks));
+    ASSERT_NO_FATAL_FAILURE();
+    ASSERT_EQ(composer->FreezeDistance(), Vector3(4.0f, 11.0f, 7.0f));
+    const float sight = info->StoneOnIfStraight();
+    for (int32_t t : ticks) PressAt(SecondsOf(t));
+    int looks = 0, early = 0, late = 0, misplaced = 0, frozenShown = 0;
+    std::string firstEarly, firstLate, firstMisplaced;
+    auto note = [](int& count, std::string& first, const std::string& what) {
+        if (count++ == 0) first = what;
+    };
+    while (composer->UpcomingNoteParams() && music->SongModifiedTime() < 8.0f) {
+        engine.RunFrame();
+        const float d = music->SongModifiedDistance();
+        for (int i = composer->UpcomingNoteNumber(); composer->UpcomingNoteParams() && i < Count(); ++i) {
+            const NoteParams& n = Note(i);
+            const bool shown = n.StonePivotTrans()->GetGameObject()->ActiveSelf();
+            const float ahead = n.noteDistance - d;
+            const std::string what = "note " + std::to_string(i) + " due " + std::to_string(ahead) + " ahead at " + std::to_string(d);
+            ++looks;
+            if (shown && ahead > sight + 0.01f) note(early, firstEarly, what);
+            if (!shown && ahead < sight - 0.01f) note(late, firstLate, what);
+            if (!shown) continue;
+            const float offset = (n.isFreezing ? NoteParams::currentFreezingDistance.y : d) - n.noteRealDistance;
+            frozenShown += n.isFreezing ? 1 : 0;
+            const float off = Vector3::Distance(n.GetTransform()->LocalPosition(), n.targetPos);
+            if (std::abs(off - std::abs(offset)) > 1e-3f)
+                note(misplaced, firstMisplaced, what + (n.isFreezing ? " (frozen)" : "") + " stands " + std::to_string(off) + " from its place");
+        }
+    }
+    EXPECT_EQ(log.successCalls, 1);
+    EXPECT_GT(looks, 500);
+    EXPECT_GT(frozenShown, 100);
+    EXPECT_EQ(early, 0) << firstEarly;
+    EXPECT_EQ(late, 0) << firstLate;
+    EXPECT_EQ(misplaced, 0) << firstMisplaced;
+}
+
 TEST_F(PlayTest, TheCharacterTurnsToTheSideNotesAndJumpsOnlyOnPlainNotes) {
     Track();
     Start(Plain({1920, 2880, 3840, 4800}));

@@ -1,5 +1,6 @@
 #include "PlayLookFixture.h"
 
+#include "content/JudgementMarks.h"
 #include "ui/PauseUI.h"
 #include "ui/PlayInfoBox.h"
 #include "ui/SuccessUI.h"
@@ -11,7 +12,9 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,59 @@ protected:
             if (first.empty()) first = what;
         }
     };
+
+    // Whether the line of sight from the camera at eye to a point passes through the bounds of one of the
+    // character's meshes before it reaches the point.
+    static bool CharacterInTheWay(const std::vector<const engine::MeshFilter*>& character, engine::Vector3 eye, engine::Vector3 point) {
+        for (const engine::MeshFilter* filter : character) {
+            const engine::Mesh* mesh = filter->SharedMesh().get();
+            if (!mesh || mesh->Indices().empty()) continue;
+            const engine::Matrix4x4 toLocal = engine::LocalToWorldMatrix(*filter->GetTransform()).Inverse();
+            const engine::Vector3 from = toLocal.MultiplyPoint(eye), to = toLocal.MultiplyPoint(point);
+            const engine::Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+            // The part of the segment inside each slab of the box, short of the point itself.
+            float enter = 0.0f, leave = 0.999f;
+            for (int axis = 0; axis < 3 && enter <= leave; ++axis) {
+                const float a = from[axis], d = to[axis] - from[axis];
+                if (std::abs(d) < 1e-9f) {
+                    if (a < lo[axis] || a > hi[axis]) leave = -1.0f;
+                    continue;
+                }
+                const float t0 = (lo[axis] - a) / d, t1 = (hi[axis] - a) / d;
+                enter = std::max(enter, std::min(t0, t1));
+                leave = std::min(leave, std::max(t0, t1));
+            }
+            if (enter <= leave) return true;
+        }
+        return false;
+    }
+    // The share of a judgement mark's full size that the character hides: points over the face of each of
+    // the mark's meshes (the middle of its bounds' thickness), each looked at from the camera, weighted by
+    // how far the mark has grown (a mark still popping up counts by the part of its full size it shows).
+    static float HiddenShareOfMark(const engine::GameObject* detection, const engine::GameObject* character) {
+        const engine::Vector3 eye = engine::Camera::Main()->GetTransform()->Position();
+        const auto parts = character->GetComponentsInChildren<engine::MeshFilter>(false);
+        const std::vector<const engine::MeshFilter*> body(parts.begin(), parts.end());
+        int points = 0, hidden = 0;
+        float grown = 0.0f;
+        for (const auto* filter : detection->GetComponentsInChildren<engine::MeshFilter>(false)) {
+            const engine::Mesh* mesh = filter->SharedMesh().get();
+            if (!mesh || mesh->Indices().empty()) continue;
+            grown = std::max(grown, filter->GetTransform()->LocalScale().x);
+            const engine::Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+            const engine::Matrix4x4 toWorld = engine::LocalToWorldMatrix(*filter->GetTransform());
+            constexpr int across = 9, down = 4;
+            for (int i = 0; i < across; ++i)
+                for (int j = 0; j < down; ++j) {
+                    const engine::Vector3 local{lo.x + (hi.x - lo.x) * (i + 0.5f) / across, (lo.y + hi.y) * 0.5f,
+                                                lo.z + (hi.z - lo.z) * (j + 0.5f) / down};
+                    ++points;
+                    if (CharacterInTheWay(body, eye, toWorld.MultiplyPoint(local))) ++hidden;
+                }
+        }
+        const float scale = std::min(grown, 1.0f);
+        return points == 0 ? 0.0f : static_cast<float>(hidden) / static_cast<float>(points) * scale * scale;
+    }
 
     static ScreenBox CountSign() {
         const engine::GameObject* sign = Flow().startCountMeshFilter->GetGameObject();
@@ -55,17 +111,12 @@ protected:
             const NoteParams& note = *NoteParams::noteList.at(static_cast<size_t>(newest));
             if (Shown(note.Detection()) && Shown(note.StonePivotTrans()->GetGameObject())) {
                 ++tally.marks;
-                const ScreenBox mark = MeshesOnScreen(note.Detection());
-                const ScreenBox character = MeshesOnScreen(Judge().PlayerTrans()->GetGameObject());
-                // Hidden where the character stands nearer to the camera than the mark; a mark that is still
-                // popping up counts by the part of its full size that is hidden.
-                constexpr float fullMark = 0.002f;
-                const engine::Camera& camera = *engine::Camera::Main();
-                const float markDepth = camera.WorldToViewportPoint(note.Detection()->GetTransform()->Position()).z;
-                const float characterDepth = camera.WorldToViewportPoint(Judge().PlayerTrans()->Position()).z;
-                if (characterDepth < markDepth && OverlapArea(mark, character) > 0.2f * std::max(Area(mark), fullMark))
-                    tally.Note(tally.marksUnderCharacter, tally.firstMark, "mark " + mark.Text() + " at depth " + std::to_string(markDepth) + " under the character " +
-                                                                  character.Text() + " at depth " + std::to_string(characterDepth) + when);
+                // Hidden where the character stands in the line of sight to more than a fifth of the word.
+                const float hidden = HiddenShareOfMark(note.Detection(), Judge().PlayerTrans()->GetGameObject());
+                if (hidden > 0.2f)
+                    tally.Note(tally.marksUnderCharacter, tally.firstMark, "mark " + MeshesOnScreen(note.Detection()).Text() + " " + std::to_string(hidden) +
+                                                                  " hidden under the character " +
+                                                                  MeshesOnScreen(Judge().PlayerTrans()->GetGameObject()).Text() + when);
             }
         }
         const ScreenBox hearts = HeartsOnScreen();
@@ -130,6 +181,55 @@ TEST_F(OverlapLookTest, NothingCoversTheCountdownTheNewestMarkOrTheHearts) {
         EXPECT_EQ(tally.marksUnderCharacter, 0) << tally.firstMark << " (" << tally.marks << " looks at marks)";
         EXPECT_EQ(tally.monstersOverHearts, 0) << tally.firstMonster << " (" << tally.flights << " looks at flying monsters)";
         EXPECT_EQ(tally.underPause, 0) << tally.firstUnderPause;
+    }
+}
+
+// The rule that keeps the judgement word clear of the character on any path: every part of each of the five
+// words stands further toward the camera's side of its stone than any part of any of the four characters
+// reaches while it turns to the side stones, jumps and dances (a curly fast stage), so no line of sight from
+// behind the stone to the word can cross the character.
+TEST_F(OverlapLookTest, TheMarksStandPastEveryCharacterOnTheCameraSide) {
+    const std::shared_ptr<engine::Mesh> words[] = {orbeat::JudgementMarks::Perfect(), orbeat::JudgementMarks::Early(),
+                                                   orbeat::JudgementMarks::Late(), orbeat::JudgementMarks::TooEarly(),
+                                                   orbeat::JudgementMarks::TooLate()};
+    for (int character = 0; character < 4; ++character) {
+        if (character > 0) orbeat::SettingManager::Ins()->SetCharacter(true);
+        SCOPED_TRACE("character " + std::to_string(static_cast<int>(orbeat::SettingManager::Ins()->GetCharacter())));
+        Select(TrackType::Stage, 38, 15);
+        StartPlay();
+        // How far toward the camera (the stone's -z) the character's meshes reach from where it stands.
+        float characterNearest = 0.0f;
+        int sideways = 0;
+        PlayUntil(20.0, 1, [&] {
+            const engine::Transform& root = *Judge().PlayerTrans();
+            const engine::Quaternion toStone = engine::Quaternion::Inverse(Judge().playerParentTrans->Rotation());
+            if (std::abs(root.LocalEulerAngles().y - 90.0f) < 1.0f || std::abs(root.LocalEulerAngles().y - 270.0f) < 1.0f) ++sideways;
+            for (const auto* filter : root.GetGameObject()->GetComponentsInChildren<engine::MeshFilter>(false)) {
+                const engine::Mesh* mesh = filter->SharedMesh().get();
+                if (!mesh || mesh->Indices().empty()) continue;
+                const engine::Matrix4x4 toWorld = engine::LocalToWorldMatrix(*filter->GetTransform());
+                const engine::Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+                for (float x : {lo.x, hi.x})
+                    for (float y : {lo.y, hi.y})
+                        for (float z : {lo.z, hi.z})
+                            characterNearest = std::min(characterNearest, (toStone * (toWorld.MultiplyPoint({x, y, z}) - root.Position())).z);
+            }
+        });
+        EXPECT_GT(sideways, 10) << "the character never turned to a side stone";
+        EXPECT_LT(characterNearest, -0.2f);
+        // The words on a stone, from the stone's centre.
+        const NoteParams& note = *NoteParams::noteList.at(1);
+        auto* filter = note.Detection()->GetComponentInChildren<engine::MeshFilter>(true);
+        for (const auto& word : words) {
+            filter->SetSharedMesh(word);
+            const engine::Matrix4x4 toWorld = engine::LocalToWorldMatrix(*filter->GetTransform());
+            float wordFarthest = -1e9f;
+            for (float x : {word->BoundsMin().x, word->BoundsMax().x})
+                for (float y : {word->BoundsMin().y, word->BoundsMax().y})
+                    for (float z : {word->BoundsMin().z, word->BoundsMax().z})
+                        wordFarthest = std::max(wordFarthest, note.StonePivotTrans()->InverseTransformPoint(toWorld.MultiplyPoint({x, y, z})).z);
+            EXPECT_LT(wordFarthest, characterNearest - 0.02f) << word->Name() << " reaches " << wordFarthest << ", the character " << characterNearest;
+        }
     }
 }
 
