@@ -2,6 +2,11 @@
 // the stones, monsters and hearts, for charts of a stage's size and beyond, and for dense charts whose every
 // note is connected to the next, with the frame at whose end the previous path's actors go. Reported per note:
 // the same figure at every size when the build is linear.
+//
+// The build waits on memory far more than it computes: two paths are alive during a retry (some 10 MB at 2,000
+// notes), more than a core's share of the shared cache, so the figure follows how much of that cache and of
+// the memory's bandwidth other processes take while it runs, and whole processes run fast or slow together.
+// Compare two builds in interleaved processes, and count instructions and cache misses under a simulator.
 
 #include "chart/MidiManager.h"
 #include "chart/NoteParams.h"

@@ -147,14 +147,16 @@ void NoteParams::HoldWhereTheFreezeEnds() {
 void NoteParams::NoteUnfreezing() { isFreezing = false; }
 
 void NoteParams::SubscribeToFreezeActions() {
-    FreezeAction.Add([this] { NoteFreezing(); }, this);
-    UnfreezeAction.Add([this] { NoteUnfreezing(); }, this);
+    if (freezeToken) return; // once: its destruction takes out the entries it holds the tokens of
+    freezeToken = FreezeAction.Add([this] { NoteFreezing(); });
+    unfreezeToken = UnfreezeAction.Add([this] { NoteUnfreezing(); });
 }
 
 void NoteParams::OnDestroy() {
     SetNotePosOrRotAction.Clear();
-    FreezeAction.RemoveOwner(this);
-    UnfreezeAction.RemoveOwner(this);
+    // Nothing is found when the lists were cleared for the next path or the scene's end.
+    if (freezeToken) FreezeAction.Remove(freezeToken);
+    if (unfreezeToken) UnfreezeAction.Remove(unfreezeToken);
 }
 
 } // namespace orbeat

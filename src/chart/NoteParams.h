@@ -94,7 +94,7 @@ public:
     // a stone that comes into sight while it is frozen.
     void HoldWhereTheFreezeEnds();
     void NoteUnfreezing();
-    // Subscribes NoteFreezing and NoteUnfreezing to the shared freeze actions.
+    // Subscribes NoteFreezing and NoteUnfreezing to the shared freeze actions (once).
     void SubscribeToFreezeActions();
 
 protected:
@@ -113,6 +113,11 @@ private:
     bool IsStoneVisible() const;
     // Grows this note's hold column to distance and lifts its mark with it.
     void RaiseHoldColumn(float distance);
+
+    // Its entries in FreezeAction and UnfreezeAction (0: none), which it takes out when it goes: the lists
+    // find an entry by token, so a path of notes costs no table of owners.
+    engine::Event<>::Token freezeToken = 0;
+    engine::Event<>::Token unfreezeToken = 0;
 };
 
 } // namespace orbeat

@@ -83,7 +83,8 @@ void Component::SetTakesFrameSteps(bool value) {
 
 void Component::NoteMissingStep(bool ClassSteps::*step) {
     bool Component::*own = &Component::hasNoStart;
-    if (step == &ClassSteps::noFixedUpdate) own = &Component::hasNoFixedUpdate;
+    if (step == &ClassSteps::noOnDestroy) own = &Component::hasNoOnDestroy;
+    else if (step == &ClassSteps::noFixedUpdate) own = &Component::hasNoFixedUpdate;
     else if (step == &ClassSteps::noUpdate) own = &Component::hasNoUpdate;
     else if (step == &ClassSteps::noLateUpdate) own = &Component::hasNoLateUpdate;
     this->*own = true;
@@ -96,6 +97,7 @@ void Component::AdoptClassSteps(ClassSteps& steps) {
     hasNoFixedUpdate = steps.noFixedUpdate;
     hasNoUpdate = steps.noUpdate;
     hasNoLateUpdate = steps.noLateUpdate;
+    hasNoOnDestroy = steps.noOnDestroy;
 }
 
 void Component::ResumeRoutines() {

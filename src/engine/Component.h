@@ -66,7 +66,9 @@ protected:
     virtual void Update() { NoteMissingStep(&ClassSteps::noUpdate); }
     virtual void LateUpdate() { NoteMissingStep(&ClassSteps::noLateUpdate); }
     virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    // The base class's destruction step does nothing; like the steps above, it notes that its class has
+    // none, and the destruction of that class's later components passes them by.
+    virtual void OnDestroy() { NoteMissingStep(&ClassSteps::noOnDestroy); }
 
 private:
     friend class GameObject;
@@ -80,6 +82,7 @@ private:
         bool noFixedUpdate = false;
         bool noUpdate = false;
         bool noLateUpdate = false;
+        bool noOnDestroy = false;
     };
     template <class T>
     static ClassSteps& StepsOfClass() {
@@ -91,6 +94,8 @@ private:
     void AdoptClassSteps(ClassSteps& steps);
     // It has no step of any kind (Start, fixed, frame or late): no phase list ever needs it.
     bool TakesNoSteps() const { return hasNoStart && hasNoFixedUpdate && hasNoUpdate && hasNoLateUpdate; }
+    // Its destruction step is due: it was awoken, and its class is not known to lack one.
+    bool NeedsDestroyStep() const { return awoken && !hasNoOnDestroy && !(classSteps && classSteps->noOnDestroy); }
 
     // Active, enabled, and neither it nor its object is waiting to be destroyed.
     bool IsSteppable() const;
@@ -110,6 +115,7 @@ private:
     bool hasNoLateUpdate = false;
     bool fixedStepsPaused = false;
     bool frameStepsPaused = false;
+    bool hasNoOnDestroy = false; // its class is known to have no destruction step
     uint8_t listed = 0; // the phase lists it is in, a bit for each (StepList)
     // What a component's destruction reads (its flags above and its routines) comes first, close together.
     std::vector<std::shared_ptr<RoutineState>> routines;

@@ -211,8 +211,22 @@ void VisitSubtree(GameObject* object, std::vector<GameObject*>& stack, const Vis
         stack.pop_back();
         visit(node);
         const auto& children = node->GetTransform()->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            GameObject* child = (*it)->GetGameObject();
+            // A subtree that goes was made long ago, most likely: start fetching each child before its visit.
+            __builtin_prefetch(child);
+            stack.push_back(child);
+        }
     }
+}
+
+// How far ahead of a walk over a long list of objects their memory is fetched: the objects of a path that goes
+// are out of the cache, and one fetched at a time would leave the walk waiting on each.
+constexpr size_t prefetchAhead = 8;
+
+template <class T>
+void PrefetchAhead(const std::vector<T*>& list, size_t i) {
+    if (i + prefetchAhead < list.size()) __builtin_prefetch(list[i + prefetchAhead]);
 }
 
 } // namespace
@@ -246,7 +260,13 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     for (Component* c : loneComponents)
         if (!c->owner->doomed) doomedComponents->push_back(c);
 
-    for (Component* c : *doomedComponents) {
+    // The destruction steps run after every disable step, only for the components whose class has one (the
+    // others are not visited again).
+    ScratchVectors<Component*>::Lease destroySteps(componentScratch);
+    const std::vector<Component*>& going = *doomedComponents;
+    for (size_t i = 0; i < going.size(); ++i) {
+        PrefetchAhead(going, i);
+        Component* c = going[i];
         c->destroyRequested = true;
         // No walk runs now, and a component that goes never joins a list again.
         if (c->listed)
@@ -256,26 +276,42 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
             c->enableNotified = false;
             c->OnDisable();
         }
+        if (c->NeedsDestroyStep()) destroySteps->push_back(c);
     }
-    for (Component* c : *doomedComponents)
-        if (c->awoken) c->OnDestroy();
+    for (size_t i = 0; i < destroySteps->size(); ++i) {
+        PrefetchAhead(*destroySteps, i);
+        (*destroySteps)[i]->OnDestroy();
+    }
 
     std::erase_if(pendingBuild, [](const Component* c) { return c->destroyRequested; });
     // Lone components leave their objects; whole objects leave the scene.
     for (Component* c : loneComponents) {
         if (c->owner->doomed) continue;
-        auto& list = c->owner->components;
-        std::erase_if(list, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+        c->owner->components.EraseIf([c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
     // A reference to a dead object reads as empty: the selected UI element among them included.
-    for (GameObject* object : *doomed) object->MarkDead();
+    for (size_t i = 0; i < doomed->size(); ++i) {
+        PrefetchAhead(*doomed, i);
+        (*doomed)[i]->MarkDead();
+    }
     // Many roots under one parent (a path's note actors) leave its children in one pass.
     std::vector<Transform*> rootTransforms;
     rootTransforms.reserve(roots.size());
     for (GameObject* root : roots)
         if (root->transform) rootTransforms.push_back(root->transform);
     Transform::DetachFromParents(rootTransforms);
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->doomed; });
+    // The objects go in the order they were made.
+    size_t kept = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i + prefetchAhead < objects.size()) __builtin_prefetch(objects[i + prefetchAhead].get());
+        if (objects[i]->doomed) {
+            objects[i].reset();
+            continue;
+        }
+        if (kept != i) objects[kept] = std::move(objects[i]);
+        ++kept;
+    }
+    objects.resize(kept);
 }
 
 Engine::BuildBatch::BuildBatch() { ++Engine::Current().buildDepth; }

@@ -2,6 +2,7 @@
 
 #include "engine/PoolAllocator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,7 +16,8 @@ namespace engine {
 //
 // Every operation costs what it touches, not the whole list: an invocation copies no entries, removing an
 // owner's callbacks touches only those, and removed entries are swept out in one pass once no invocation is
-// running and they make up half the list.
+// running and they make up half the list. The list stays in the order of the tokens, so removing by token is a
+// search, not a walk.
 template <class... Args>
 class Event {
 public:
@@ -25,16 +27,14 @@ public:
     // Registers callback; the token (and owner, when given) can remove it later.
     Token Add(Callback callback, const void* owner = nullptr) {
         auto entry = std::allocate_shared<Entry>(PoolAllocator<Entry>(), Entry{nextToken++, owner, std::move(callback)});
-        entries.push_back(entry);
+        entries.push_back({entry->token, entry});
         if (owner) byOwner[owner].push_back(entry);
         return entry->token;
     }
     void Remove(Token token) {
-        for (const auto& entry : entries) {
-            if (entry->token != token || entry->removedAt) continue;
-            MarkRemoved(*entry);
-            break;
-        }
+        const auto found = std::lower_bound(entries.begin(), entries.end(), token,
+                                            [](const Slot& slot, Token wanted) { return slot.token < wanted; });
+        if (found != entries.end() && found->token == token && !found->entry->removedAt) MarkRemoved(*found->entry);
         SweepIfIdle();
     }
     // Removes every callback that owner added.
@@ -47,8 +47,8 @@ public:
         SweepIfIdle();
     }
     void Clear() {
-        for (const auto& entry : entries)
-            if (!entry->removedAt) MarkRemoved(*entry);
+        for (const Slot& slot : entries)
+            if (!slot.entry->removedAt) MarkRemoved(*slot.entry);
         byOwner.clear();
         SweepIfIdle();
     }
@@ -60,7 +60,7 @@ public:
         const size_t count = entries.size();
         ++running;
         for (size_t i = 0; i < count; ++i) {
-            const std::shared_ptr<Entry> entry = entries[i]; // kept alive while it runs
+            const std::shared_ptr<Entry> entry = entries[i].entry; // kept alive while it runs
             if (entry->removedAt && entry->removedAt <= invocation) continue;
             entry->callback(args...);
         }
@@ -85,7 +85,7 @@ private:
     // Drops the removed entries once no invocation runs and they are at least half of the list.
     void SweepIfIdle() const {
         if (running > 0 || removedCount == 0 || removedCount * 2 < entries.size()) return;
-        std::erase_if(entries, [](const auto& e) { return e->removedAt != 0; });
+        std::erase_if(entries, [](const Slot& slot) { return slot.entry->removedAt != 0; });
         for (auto it = byOwner.begin(); it != byOwner.end();) {
             std::erase_if(it->second, [](const auto& e) { return e->removedAt != 0; });
             it = it->second.empty() ? byOwner.erase(it) : std::next(it);
@@ -93,9 +93,15 @@ private:
         removedCount = 0;
     }
 
+    // An entry with its token beside it, for the search by token.
+    struct Slot {
+        Token token;
+        std::shared_ptr<Entry> entry;
+    };
+
     // Mutable for the sweep at the end of an invocation, which changes nothing that can be seen.
     using EntryList = std::vector<std::shared_ptr<Entry>, PoolAllocator<std::shared_ptr<Entry>>>;
-    mutable EntryList entries;
+    mutable std::vector<Slot, PoolAllocator<Slot>> entries;
     mutable std::unordered_map<const void*, EntryList, std::hash<const void*>, std::equal_to<>,
                                PoolAllocator<std::pair<const void* const, EntryList>>>
         byOwner;

@@ -15,8 +15,6 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     Engine& engine = Engine::Current();
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     GameObject* raw = object.get();
-    // Room for the transform and the few components most objects carry.
-    raw->components.reserve(4);
     engine.RegisterObject(std::move(object));
     // The transform comes first; it has no steps of its own.
     auto transform = std::unique_ptr<Transform>(new Transform());

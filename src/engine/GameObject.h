@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "engine/PoolAllocator.h"
+#include "engine/SmallList.h"
 
 #include <memory>
 #include <string>
@@ -68,7 +68,8 @@ public:
             if (T* t = object->GetComponent<T>()) return t;
         return nullptr;
     }
-    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+    // Most objects carry their transform and up to three more components: those stay inside the object.
+    using ComponentList = SmallList<std::unique_ptr<Component>, 4>;
     const ComponentList& Components() const { return components; }
 
     GameObject* Parent() const;

@@ -32,13 +32,20 @@ struct SizeClass {
     std::byte* freshEnd = nullptr;
 };
 
+// Slabs start on a cache line, so that a block of a multiple of its size takes no more lines than it must.
+constexpr std::align_val_t slabAlignment{64};
+
+struct SlabDelete {
+    void operator()(std::byte* slab) const { ::operator delete(slab, slabAlignment); }
+};
+
 struct Pool {
     std::array<SizeClass, classCount> classes{};
     // Slabs live as long as the program: a freed block may be handed out again at any time.
-    std::vector<std::unique_ptr<std::byte[]>> slabs;
+    std::vector<std::unique_ptr<std::byte, SlabDelete>> slabs;
 
     std::byte* NewSlab() {
-        slabs.emplace_back(new std::byte[slabBytes]);
+        slabs.emplace_back(static_cast<std::byte*>(::operator new(slabBytes, slabAlignment)));
         std::byte* slab = slabs.back().get();
         ORBEAT_POISON(slab, slabBytes);
         return slab;

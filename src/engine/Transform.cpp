@@ -61,7 +61,7 @@ void Transform::DetachFromParents(const std::vector<Transform*>& detached) {
         }
     }
     for (Transform* parent : parents) {
-        std::erase_if(parent->children, [](const Transform* child) { return child->leaving; });
+        parent->children.EraseIf([](const Transform* child) { return child->leaving; });
         parent->sweeping = false;
     }
     for (Transform* t : detached) {
@@ -90,8 +90,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent = newParent;
     if (parent) {
-        // Room for the few children most nodes have.
-        if (parent->children.capacity() == 0) parent->children.reserve(4);
         parent->children.push_back(this);
     }
     GetGameObject()->RefreshActivity();

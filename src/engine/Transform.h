@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/PoolAllocator.h"
+#include "engine/SmallList.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 
@@ -15,9 +15,9 @@ enum class Space { Self, World };
 // placement derived from them. Every game object has exactly one, created with it.
 class Transform : public Component {
 public:
-    // A node's children in their order. The list's memory comes from the pool, as most nodes have a few
-    // children and a path makes them by the hundred thousand; it copies into an ordinary list.
-    class ChildList : public std::vector<Transform*, PoolAllocator<Transform*>> {
+    // A node's children in their order. Most nodes have a few, kept inside the node; a path makes them by the
+    // hundred thousand. It copies into an ordinary list.
+    class ChildList : public SmallList<Transform*, 3> {
     public:
         operator std::vector<Transform*>() const { return {begin(), end()}; }
     };

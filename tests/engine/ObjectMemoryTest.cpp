@@ -2,10 +2,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/SmallList.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -282,4 +285,121 @@ TEST_F(ObjectMemoryTest, ActivationsAndBuildsInsideOthersFinishBoth) {
     EXPECT_EQ(journal, (std::vector<std::string>{"x1.Awake", "x1.OnEnable", "maker.Awake", "i1.Awake", "i1.OnEnable",
                                                  "i2.Awake", "i2.OnEnable", "x2.Awake", "x2.OnEnable", "x3.Awake",
                                                  "x3.OnEnable"}));
+}
+
+namespace {
+
+// Counts the items alive, so that a list that loses or doubles one as it moves them shows it.
+struct Counted {
+    static inline int alive = 0;
+    int value;
+    explicit Counted(int value) : value(value) { ++alive; }
+    ~Counted() { --alive; }
+};
+
+template <class List>
+std::vector<int> Values(const List& list) {
+    std::vector<int> values;
+    for (const auto& item : list) values.push_back(item->value);
+    return values;
+}
+
+} // namespace
+
+// The lists kept inside an object keep their order and every item as they outgrow the room inside and as
+// items are put in and taken out anywhere, before and after they moved out.
+TEST_F(ObjectMemoryTest, ASmallListKeepsItsItemsAsItOutgrowsItsRoom) {
+    Counted::alive = 0;
+    {
+        SmallList<std::unique_ptr<Counted>, 2> list;
+        list.push_back(std::make_unique<Counted>(1));
+        list.insert(list.begin(), std::make_unique<Counted>(0));
+        EXPECT_EQ(Values(list), (std::vector<int>{0, 1}));
+        // Out of the room inside: into a block, and into a larger one.
+        for (int i = 2; i < 7; ++i) list.push_back(std::make_unique<Counted>(i));
+        EXPECT_EQ(Values(list), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+        list.insert(list.begin() + 3, std::make_unique<Counted>(10));
+        list.erase(list.begin() + 1, list.begin() + 3);
+        EXPECT_EQ(Values(list), (std::vector<int>{0, 10, 3, 4, 5, 6}));
+        EXPECT_EQ(list.EraseIf([](const std::unique_ptr<Counted>& item) { return item->value % 2 == 0; }), 4u);
+        EXPECT_EQ(Values(list), (std::vector<int>{3, 5}));
+        EXPECT_EQ(Counted::alive, 2);
+        std::vector<int> backwards;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) backwards.push_back((*it)->value);
+        EXPECT_EQ(backwards, (std::vector<int>{5, 3}));
+        list.clear();
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(Counted::alive, 0);
+        for (int i = 0; i < 3; ++i) list.push_back(std::make_unique<Counted>(i));
+    }
+    EXPECT_EQ(Counted::alive, 0) << "the list's going takes its items with it";
+}
+
+namespace {
+
+std::vector<std::string> ChildNames(const GameObject* object) {
+    std::vector<std::string> names;
+    for (const Transform* child : object->GetTransform()->Children()) names.push_back(child->GetGameObject()->Name());
+    return names;
+}
+
+} // namespace
+
+// An object with more components than it keeps inside, and a node with more children: lookups, reordering,
+// removal and destruction find what they did when every list was apart from its object.
+TEST_F(ObjectMemoryTest, ObjectsAndNodesBeyondTheirRoomInsideKeepTheirOrder) {
+    GameObject* crowded = GameObject::Create("crowded");
+    std::vector<Stepless*> parts;
+    for (int i = 0; i < 6; ++i) parts.push_back(Tagged<Stepless>(crowded, "p" + std::to_string(i)));
+    EXPECT_EQ(crowded->GetComponent<Stepless>(), parts[0]);
+    Destroy(parts[2]);
+    EXPECT_EQ(crowded->Components().size(), 7u) << "a component goes at the end of the frame";
+    Frames(1);
+    ASSERT_EQ(crowded->Components().size(), 6u);
+    EXPECT_EQ(crowded->Components()[0].get(), crowded->GetTransform());
+    const std::vector<Component*> expected{parts[0], parts[1], parts[3], parts[4], parts[5]};
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(crowded->Components()[i + 1].get(), expected[i]);
+
+    GameObject* parent = GameObject::Create("parent");
+    std::vector<GameObject*> children;
+    for (int i = 0; i < 6; ++i) children.push_back(GameObject::Create("c" + std::to_string(i), parent));
+    EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"c0", "c1", "c2", "c3", "c4", "c5"}));
+    children[5]->GetTransform()->SetSiblingIndex(0);
+    children[0]->GetTransform()->SetSiblingIndex(5);
+    EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"c5", "c1", "c2", "c3", "c4", "c0"}));
+    EXPECT_EQ(children[3]->GetTransform()->SiblingIndex(), 3);
+    children[1]->GetTransform()->SetParent(nullptr);
+    Destroy(children[2]);
+    Destroy(children[4]);
+    Frames(1);
+    EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"c5", "c3", "c0"}));
+    EXPECT_EQ(parent->FindChild("c0"), children[0]);
+
+    journal.clear();
+    Destroy(crowded);
+    Destroy(parent);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p0.OnDisable", "p1.OnDisable", "p3.OnDisable", "p4.OnDisable",
+                                                 "p5.OnDisable", "p0.OnDestroy", "p1.OnDestroy", "p3.OnDestroy",
+                                                 "p4.OnDestroy", "p5.OnDestroy"}));
+}
+
+// Once a class is known to have no destruction step, its components are passed by when they go; those of a
+// class with one still hear theirs, after every disable step, in their order, in every destruction after.
+TEST_F(ObjectMemoryTest, DestructionStepsReachEveryClassThatHasOne) {
+    for (int round = 0; round < 3; ++round) {
+        const std::string r = std::to_string(round);
+        GameObject* root = GameObject::Create("root");
+        root->AddComponent<Small>();
+        Tagged<Stepless>(root, "a" + r);
+        GameObject* child = GameObject::Create("child", root);
+        child->AddComponent<Small>();
+        Tagged<Stepless>(child, "b" + r);
+        journal.clear();
+        Destroy(root);
+        Frames(1);
+        EXPECT_EQ(journal, (std::vector<std::string>{"a" + r + ".OnDisable", "b" + r + ".OnDisable",
+                                                     "a" + r + ".OnDestroy", "b" + r + ".OnDestroy"}))
+            << "round " << round;
+    }
 }
