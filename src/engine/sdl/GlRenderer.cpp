@@ -95,11 +95,14 @@ void main() {
         rgb = base.rgb * (ambient + uLightColor * diffuse) + ambient * rim;
     }
     rgb += uEmission;
+    // The rasterizer runs both sides of a branch on a uniform, so the two exponential kinds share one exp.
     if (uFogMode != 0) {
         float f = 1.0;
         if (uFogMode == 1) f = (uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001);
-        else if (uFogMode == 2) f = exp(-uFogParams.z * d);
-        else f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+        else {
+            float x = uFogParams.z * d;
+            f = exp(-(uFogMode == 2 ? x : x * x));
+        }
         rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
     }
     fragColor = vec4(rgb, base.a);
@@ -135,6 +138,9 @@ void main() {
 }
 )";
 
+// The sky's source, for both its variants: SUN is 1 in the one that adds the sun's disc and glow, 0 in the
+// other (a software rasterizer shades what a branch on a uniform skips, so the sun's powers would be paid
+// on every pixel of a sky without it).
 const char* SkyFragment = R"(
 in vec2 vNdc;
 out vec4 fragColor;
@@ -143,18 +149,20 @@ uniform vec3 uCameraPosition;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
-uniform int uSun;
+#if SUN
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+#endif
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
     float t = direction.y;
-    vec3 rgb = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uBottom, pow(-t, 0.6));
-    if (uSun == 1) {
-        float s = max(dot(direction, -uSunDirection), 0.0);
-        rgb += uSunColor * (smoothstep(0.9990, 0.9995, s) + pow(s, 64.0) * 0.35);
-    }
+    // One power for both halves: the same value as the power of t above the horizon and of -t below it.
+    vec3 rgb = mix(uHorizon, t >= 0.0 ? uTop : uBottom, pow(abs(t), 0.6));
+#if SUN
+    float s = max(dot(direction, -uSunDirection), 0.0);
+    rgb += uSunColor * (smoothstep(0.9990, 0.9995, s) + pow(s, 64.0) * 0.35);
+#endif
     fragColor = vec4(rgb, 1.0);
 }
 )";
@@ -219,7 +227,8 @@ GlRenderer::GlRenderer(bool es) : es(es) {
         std::make_unique<GlProgram>(std::string("#define FACE flat\n") + LitVertex, std::string("#define FACE flat\n") + LitFragment, es);
     glGenBuffers(1, &instanceVbo);
     spriteProgram = std::make_unique<GlProgram>(SpriteVertex, SpriteFragment, es);
-    skyProgram = std::make_unique<GlProgram>(SkyVertex, SkyFragment, es);
+    skyProgram = std::make_unique<GlProgram>(SkyVertex, std::string("#define SUN 0\n") + SkyFragment, es);
+    sunSkyProgram = std::make_unique<GlProgram>(SkyVertex, std::string("#define SUN 1\n") + SkyFragment, es);
     quads = std::make_unique<QuadBatch>(es);
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &quadVao);
@@ -514,12 +523,14 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
         glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
     }
     // The sky as DrawSky draws it (which reads the scene's settings, and so is not called here).
-    skyProgram->Use();
-    skyProgram->Set("uInverseViewProjection", identity);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    for (GlProgram* program : {skyProgram.get(), sunSkyProgram.get()}) {
+        program->Use();
+        program->Set("uInverseViewProjection", identity);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -592,17 +603,19 @@ void GlRenderer::CopyTarget(const Target& source, unsigned int framebuffer, int 
 }
 
 void GlRenderer::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition) {
-    skyProgram->Use();
-    skyProgram->Set("uInverseViewProjection", viewProjection.Inverse());
-    skyProgram->Set("uCameraPosition", cameraPosition);
-    auto rgb = [](Color c) { return Vector3(c.r, c.g, c.b); };
-    skyProgram->Set("uTop", rgb(RenderSettings::SkyTopColor()));
-    skyProgram->Set("uHorizon", rgb(RenderSettings::SkyHorizonColor()));
-    skyProgram->Set("uBottom", rgb(RenderSettings::SkyBottomColor()));
     const bool sun = RenderSettings::GetSkyMode() == SkyMode::Procedural && QualitySettings::Level() >= 2;
-    skyProgram->Set("uSun", sun ? 1 : 0);
-    skyProgram->Set("uSunDirection", lightDirection);
-    skyProgram->Set("uSunColor", rgb(lightColor));
+    GlProgram& program = sun ? *sunSkyProgram : *skyProgram;
+    program.Use();
+    program.Set("uInverseViewProjection", viewProjection.Inverse());
+    program.Set("uCameraPosition", cameraPosition);
+    auto rgb = [](Color c) { return Vector3(c.r, c.g, c.b); };
+    program.Set("uTop", rgb(RenderSettings::SkyTopColor()));
+    program.Set("uHorizon", rgb(RenderSettings::SkyHorizonColor()));
+    program.Set("uBottom", rgb(RenderSettings::SkyBottomColor()));
+    if (sun) {
+        program.Set("uSunDirection", lightDirection);
+        program.Set("uSunColor", rgb(lightColor));
+    }
     // On the far plane (the depth the buffer was cleared to), behind everything drawn before it.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

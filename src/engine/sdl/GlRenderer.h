@@ -136,7 +136,8 @@ private:
     unsigned int instanceVbo = 0;
     std::vector<float> instanceData;
     std::unique_ptr<GlProgram> spriteProgram;
-    std::unique_ptr<GlProgram> skyProgram;
+    // The sky's gradient, and the same with the sun (a procedural sky at quality level 2 and up).
+    std::unique_ptr<GlProgram> skyProgram, sunSkyProgram;
     unsigned int quadVao = 0, quadVbo = 0, emptyVao = 0;
     unsigned int whiteTexture = 0, blobTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
