@@ -34,8 +34,11 @@ namespace engine {
 
 namespace {
 
-// The lit program's sources, for both its variants: FACE is "flat" in the one for meshes whose faces each
-// have one normal and one colour (see GpuMesh::facetted), empty in the other.
+// The lit program's sources, for its three variants: FACE is "flat" in the two for meshes whose faces each
+// have one normal and one colour (see GpuMesh::facetted), empty in the other. FACE_LIGHT is 1 in the one of
+// those for faces seen from the front only (back faces culled): each face's colour, normal, ambient light
+// and lit colour are then worked out once, at its corner, instead of at each of its pixels, and only the rim
+// and the fog, which follow the distance to the camera, are left to the pixels.
 const char* LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -51,12 +54,33 @@ layout(location = 9) in vec3 aNormalMatrix2;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 FACE out vec3 vNormal;
+#if FACE_LIGHT
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+flat out vec4 vBase;
+flat out vec3 vAmbient;
+flat out vec3 vLight; // the face's colour lit by the light and the ambient light, before the rim
+#else
 FACE out vec4 vColor;
+#endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+#if FACE_LIGHT
+    vec3 n = normalize(vNormal);
+    vNormal = n;
+    vBase = uColor * aColor;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vAmbient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    vLight = vBase.rgb * (vAmbient + uLightColor * diffuse);
+#else
     vColor = aColor;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -64,7 +88,13 @@ void main() {
 const char* LitFragment = R"(
 in vec3 vWorld;
 FACE in vec3 vNormal;
+#if FACE_LIGHT
+flat in vec4 vBase;
+flat in vec3 vAmbient;
+flat in vec3 vLight;
+#else
 FACE in vec4 vColor;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -79,20 +109,31 @@ uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 void main() {
+#if FACE_LIGHT
+    vec4 base = vBase;
+#else
     vec4 base = uColor * vColor;
+#endif
     vec3 rgb = base.rgb;
     // Every fragment of the frame runs this: the distance to the camera serves the rim and the fog, and the
     // rim's cube is two products (a software rasterizer pays dearly for pow).
     vec3 fromCamera = vWorld - uCameraPosition;
     float d = length(fromCamera);
     if (uLit == 1) {
+#if FACE_LIGHT
+        vec3 n = vNormal;
+        vec3 ambient = vAmbient;
+        vec3 lit = vLight;
+#else
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+        vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
+#endif
         float facing = 1.0 - max(dot(n, -fromCamera / max(d, 0.0001)), 0.0);
         float rim = facing * facing * facing * 0.15;
-        rgb = base.rgb * (ambient + uLightColor * diffuse) + ambient * rim;
+        rgb = lit + ambient * rim;
     }
     rgb += uEmission;
     // The rasterizer runs both sides of a branch on a uniform, so the two exponential kinds share one exp.
@@ -222,9 +263,12 @@ void PointLitAttributes(GLuint instanceBuffer, int instanceFloats) {
 } // namespace
 
 GlRenderer::GlRenderer(bool es) : es(es) {
-    litProgram = std::make_unique<GlProgram>(std::string("#define FACE\n") + LitVertex, std::string("#define FACE\n") + LitFragment, es);
-    facettedProgram =
-        std::make_unique<GlProgram>(std::string("#define FACE flat\n") + LitVertex, std::string("#define FACE flat\n") + LitFragment, es);
+    const auto lit = [es](const char* defines) {
+        return std::make_unique<GlProgram>(std::string(defines) + LitVertex, std::string(defines) + LitFragment, es);
+    };
+    litProgram = lit("#define FACE\n#define FACE_LIGHT 0\n");
+    facettedProgram = lit("#define FACE flat\n#define FACE_LIGHT 0\n");
+    frontFacesProgram = lit("#define FACE flat\n#define FACE_LIGHT 1\n");
     glGenBuffers(1, &instanceVbo);
     spriteProgram = std::make_unique<GlProgram>(SpriteVertex, SpriteFragment, es);
     skyProgram = std::make_unique<GlProgram>(SkyVertex, std::string("#define SUN 0\n") + SkyFragment, es);
@@ -516,7 +560,7 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glBindVertexArray(vao);
-    for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
+    for (GlProgram* program : {litProgram.get(), facettedProgram.get(), frontFacesProgram.get()}) {
         program->Use();
         program->Set("uViewProjection", identity);
         program->Set("uColor", clear);
@@ -543,7 +587,7 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glDisable(GL_POLYGON_OFFSET_FILL);
     quads->WarmUp(text.FirstPage(true));
     glBindVertexArray(vao);
-    for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
+    for (GlProgram* program : {litProgram.get(), facettedProgram.get(), frontFacesProgram.get()}) {
         program->Use();
         glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
     }
@@ -749,7 +793,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
         }
     }
     const Color fogColor = RenderSettings::FogColor();
-    for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
+    for (GlProgram* program : {litProgram.get(), facettedProgram.get(), frontFacesProgram.get()}) {
         program->Use();
         program->Set("uViewProjection", viewProjection);
         program->Set("uCameraPosition", cameraPosition);
@@ -763,7 +807,8 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
                                            RenderSettings::FogDensity()));
         program->Set("uFogColor", Vector3(fogColor.r, fogColor.g, fogColor.b));
     }
-    GlProgram* inUse = facettedProgram.get();
+    GlProgram* inUse = nullptr; // the first draw takes its program
+    bool backFacesCulled = true; // the opaque meshes' draws, not the transparent ones'
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -771,11 +816,11 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     // Draws the items that share mesh and material (those of items[0]) in one call, one instance each.
-    auto drawInstances = [this, &inUse](const std::vector<const DrawItem*>& items) {
+    auto drawInstances = [this, &inUse, &backFacesCulled](const std::vector<const DrawItem*>& items) {
         const DrawItem& first = *items.front();
         const Material& material = *first.renderer->SharedMaterial();
         const GpuMesh* gpu = Upload(first.mesh);
-        GlProgram* program = gpu->facetted ? facettedProgram.get() : litProgram.get();
+        GlProgram* program = !gpu->facetted ? litProgram.get() : backFacesCulled ? frontFacesProgram.get() : facettedProgram.get();
         if (program != inUse) {
             program->Use();
             inUse = program;
@@ -819,6 +864,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    backFacesCulled = false;
     if (QualitySettings::Level() >= 1) {
         spriteProgram->Use();
         glEnable(GL_POLYGON_OFFSET_FILL);

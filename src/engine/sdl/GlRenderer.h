@@ -131,6 +131,9 @@ private:
     std::unique_ptr<GlProgram> litProgram;
     // The lit program with each face's normal and colour taken whole from one corner, not interpolated.
     std::unique_ptr<GlProgram> facettedProgram;
+    // The same for faces drawn from the front only (back faces culled), with each face's light worked out
+    // once at that corner: the opaque meshes' draws.
+    std::unique_ptr<GlProgram> frontFacesProgram;
     // Per-instance data of the lit program's draws: the model matrix, then the normal matrix, by columns.
     static constexpr int instanceFloats = 16 + 9;
     unsigned int instanceVbo = 0;
