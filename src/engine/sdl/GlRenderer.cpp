@@ -382,8 +382,13 @@ void GlRenderer::EnsureTargets(int width, int height, float renderScale, int ant
         if (samples > 0) MakeTarget(resolve, renderWidth, renderHeight, 0, false);
         else FreeTarget(resolve);
     }
-    if (present.width != width || present.height != height) MakeTarget(present, width, height, 0, false);
+    // A scene of the window's size, single-sampled, is the target the canvases go over: a copy to a second
+    // target would only cost a pass over every pixel, and the wait for the scene's last pixel before it.
+    if (renderWidth == width && renderHeight == height && samples == 0) FreeTarget(present);
+    else if (present.width != width || present.height != height) MakeTarget(present, width, height, 0, false);
 }
+
+const GlRenderer::Target& GlRenderer::Shown() const { return present.fbo ? present : scene; }
 
 const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     GpuMesh& gpu = meshes[mesh->Id()];
@@ -486,21 +491,23 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
     for (Camera* camera : cameras) DrawCamera(*camera, scene.width, scene.height);
 
-    const Target& source = ResolveScene();
-    if (source.width == width && source.height == height) {
-        // Of the same size and format: a plain copy, with no shader at all.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
-        CopyTarget(source, present.fbo, width, height, true);
+    if (present.fbo) {
+        const Target& source = ResolveScene();
+        if (source.width == width && source.height == height) {
+            // Of the same size and format: a plain copy, with no shader at all.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            CopyTarget(source, present.fbo, width, height, true);
+        }
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, Shown().fbo);
     glViewport(0, 0, width, height);
     DrawCanvases(width, height);
 
-    CopyTarget(present, 0, width, height, false);
+    CopyTarget(Shown(), 0, width, height, false);
     SweepCaches();
 }
 
@@ -595,13 +602,13 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 
-    // The copies to the window's size: the multisample resolve, then the scaled copy (one of the same size is
-    // a plain copy, which needs no shader).
-    CopyTarget(ResolveScene(), present.fbo, width, height, true);
+    // The copies to the window's size, unless the scene is drawn at it: the multisample resolve, then the
+    // scaled copy (one of the same size is a plain copy, which needs no shader).
+    if (present.fbo) CopyTarget(ResolveScene(), present.fbo, width, height, true);
 
     // The canvases, in the states of DrawCanvases, with every kind of texture: the screen texts' page (with
     // the plain rectangles' white) and sprites.
-    glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, Shown().fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -609,7 +616,7 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
         quads->WarmUp(texture);
     glDisable(GL_BLEND);
 
-    CopyTarget(present, 0, width, height, false);
+    CopyTarget(Shown(), 0, width, height, false);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDeleteTextures(3, shapeTextures);
@@ -1057,20 +1064,21 @@ void GlRenderer::DrawCanvases(int width, int height) {
 }
 
 PngImage GlRenderer::ReadFrame() const {
+    const Target& shown = Shown();
     PngImage image;
-    image.width = present.width;
-    image.height = present.height;
+    image.width = shown.width;
+    image.height = shown.height;
     image.channels = 3;
-    std::vector<uint8_t> rgba(static_cast<size_t>(present.width) * static_cast<size_t>(present.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, present.fbo);
+    std::vector<uint8_t> rgba(static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, present.width, present.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, shown.width, shown.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    image.pixels.resize(static_cast<size_t>(present.width) * static_cast<size_t>(present.height) * 3);
-    for (int y = 0; y < present.height; ++y)
-        for (int x = 0; x < present.width; ++x) {
-            const size_t from = (static_cast<size_t>(present.height - 1 - y) * static_cast<size_t>(present.width) + static_cast<size_t>(x)) * 4;
-            const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(present.width) + static_cast<size_t>(x)) * 3;
+    image.pixels.resize(static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height) * 3);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const size_t from = (static_cast<size_t>(shown.height - 1 - y) * static_cast<size_t>(shown.width) + static_cast<size_t>(x)) * 4;
+            const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(shown.width) + static_cast<size_t>(x)) * 3;
             image.pixels[to] = rgba[from];
             image.pixels[to + 1] = rgba[from + 1];
             image.pixels[to + 2] = rgba[from + 2];

@@ -99,6 +99,10 @@ private:
     void DrawCamera(const Camera& camera, int width, int height);
     // The scene target as a texture to copy from: the multisampled scene resolved into resolve, or the scene.
     const Target& ResolveScene();
+    // The target of the window's size that the canvases go over and that is copied to the window: present,
+    // or the scene itself when it is drawn at the window's size without multisampling (present is then not
+    // made).
+    const Target& Shown() const;
     // Draws source's colour (a texture) over the whole of framebuffer, width × height, with bilinear
     // filtering when smooth: a quad with the sprite program, where a blit that scales or changes the format
     // would have the driver build shaders of its own (slowly, on a software rasterizer).
