@@ -272,7 +272,6 @@ GlRenderer::GlRenderer(bool es) : es(es) {
     glGenBuffers(1, &instanceVbo);
     spriteProgram = std::make_unique<GlProgram>(SpriteVertex, SpriteFragment, es);
     skyProgram = std::make_unique<GlProgram>(SkyVertex, std::string("#define SUN 0\n") + SkyFragment, es);
-    sunSkyProgram = std::make_unique<GlProgram>(SkyVertex, std::string("#define SUN 1\n") + SkyFragment, es);
     quads = std::make_unique<QuadBatch>(es);
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &quadVao);
@@ -577,11 +576,9 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
-    for (GlProgram* program : {skyProgram.get(), sunSkyProgram.get()}) {
-        program->Use();
-        program->Set("uInverseViewProjection", identity);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    skyProgram->Use();
+    skyProgram->Set("uInverseViewProjection", identity);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -655,6 +652,9 @@ void GlRenderer::CopyTarget(const Target& source, unsigned int framebuffer, int 
 
 void GlRenderer::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition) {
     const bool sun = RenderSettings::GetSkyMode() == SkyMode::Procedural && QualitySettings::Level() >= 2;
+    // The game's scenes have gradient skies: the sun's variant is made, and built by the driver, on first use.
+    if (sun && !sunSkyProgram)
+        sunSkyProgram = std::make_unique<GlProgram>(SkyVertex, std::string("#define SUN 1\n") + SkyFragment, es);
     GlProgram& program = sun ? *sunSkyProgram : *skyProgram;
     program.Use();
     program.Set("uInverseViewProjection", viewProjection.Inverse());

@@ -44,11 +44,12 @@ public:
 
     // Draws one frame into the window's framebuffer of width × height pixels.
     void Render(Engine& engine, int width, int height);
-    // Draws a small shape with each program in each state a frame draws with, into targets for a window of
-    // width × height at renderScale with antiAliasing samples, and waits for them: a driver that compiles
-    // its shaders on first use (the software rasterizer does, for tens of milliseconds) has them ready
-    // before the first frame. Reads no settings, so it may run on a thread of its own while the context is
-    // current there; nothing of it shows, since a frame draws over all it touched.
+    // Draws a small shape with each program in each state a frame draws with (but the sky's sun variant, which
+    // no scene of the game uses), into targets for a window of width × height at renderScale with
+    // antiAliasing samples, and waits for them: a driver that compiles its shaders on first use (the software
+    // rasterizer does, for tens of milliseconds) has them ready before the first frame. Reads no settings, so
+    // it may run on a thread of its own while the context is current there; nothing of it shows, since a frame
+    // draws over all it touched.
     void WarmUp(int width, int height, float renderScale, int antiAliasing);
     // The last frame as drawn, RGB rows from the top down.
     PngImage ReadFrame() const;
@@ -143,7 +144,8 @@ private:
     unsigned int instanceVbo = 0;
     std::vector<float> instanceData;
     std::unique_ptr<GlProgram> spriteProgram;
-    // The sky's gradient, and the same with the sun (a procedural sky at quality level 2 and up).
+    // The sky's gradient, and the same with the sun (a procedural sky at quality level 2 and up; made on
+    // first use, and not warmed up).
     std::unique_ptr<GlProgram> skyProgram, sunSkyProgram;
     unsigned int quadVao = 0, quadVbo = 0, emptyVao = 0;
     unsigned int whiteTexture = 0, blobTexture = 0;
