@@ -3,7 +3,8 @@
 // the settings' default): the world map's title on the first entry of a run; the world map of a new player
 // in its hub; the whole map of a player who has cleared everything (every bridge open, every headstone
 // with its stars, the ending's gate) seen from the hub, from a world's street and from the character board;
-// and a play of stage 13 auto-played, measured in mid-play. Every map view must draw at least as fast as
+// and a play of stage 13 auto-played, measured in mid-play from the same moment of its song however fast the
+// frames come. Every map view must draw at least as fast as
 // the play. With each view's draw calls come its texts (world and screen) and the calls that draw them
 // (runs of texts, with the plain rectangles drawn in the screen texts' runs). Each view is measured
 // several times, the views taking turns so that a busy machine slows them alike, and the median is
@@ -22,6 +23,7 @@
 #include "content/PlaySceneBuilder.h"
 #include "content/WorldMapSceneBuilder.h"
 #include "persistence/UserDataManager.h"
+#include "music/MusicManager.h"
 #include "world/WorldMapManager.h"
 
 #include "engine/Camera.h"
@@ -52,6 +54,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,7 +70,14 @@ struct View {
     std::function<void()> prepare; // before the scene loads
     std::function<void()> settle;  // two frames into the warm-up
     int warmUp;
+    // After the warm-up's frames, frames go on until this holds (at most maxWarmUp in all): a play is
+    // measured from one moment of its song, not from where a number of frames has brought it.
+    std::function<bool()> ready = [] { return true; };
 };
+
+constexpr int maxWarmUp = 20000;
+// Song seconds into the play at which its frames are measured.
+constexpr float playMoment = 6.0f;
 
 struct Figures {
     bench::FrameFigures frames;
@@ -199,7 +209,8 @@ Figures Measure(const View& view, float renderScale, int frames, bool breakdown,
     view.prepare();
     engine.LoadSceneImmediately(view.scene);
     // The settings store applies its display settings as the scene starts: the view's come after them.
-    for (int i = 0; i < view.warmUp; ++i) {
+    for (int i = 0; i < view.warmUp || !view.ready(); ++i) {
+        if (i == maxWarmUp) throw std::runtime_error(std::string(view.label) + ": not ready after " + std::to_string(maxWarmUp) + " frames");
         if (i == 2 && view.settle) view.settle();
         engine::QualitySettings::SetTargetFrameRate(0);
         engine::QualitySettings::SetVSyncCount(0);
@@ -284,7 +295,10 @@ int main(int argc, char** argv) {
                  orbeat::UserDataManager::Ins()->ResetAllUserData();
                  ChooseTrack(TrackType::Stage, 13);
                  orbeat::StageInfo::Ins()->SetIsAutoPlay(true);
-             }, {}, 600},
+             }, {}, 2, [] {
+                 const orbeat::MusicManager* music = orbeat::MusicManager::Ins();
+                 return music && music->IsPlaying() && music->SongModifiedTime() >= playMoment;
+             }},
         };
         for (const float scale : scales) {
             std::vector<std::vector<double>> fps(views.size()), cpu(views.size()), process(views.size()), draw(views.size());

@@ -34,8 +34,11 @@ namespace engine {
 
 namespace {
 
-// The lit program's sources, for both its variants: FACE is "flat" in the one for meshes whose faces each
-// have one normal and one colour (see GpuMesh::facetted), empty in the other.
+// The lit program's sources, for its three variants: FACE is "flat" in the two for meshes whose faces each
+// have one normal and one colour (see GpuMesh::facetted), empty in the other. FACE_LIGHT is 1 in the one of
+// those for faces seen from the front only (back faces culled): each face's colour, normal, ambient light
+// and lit colour are then worked out once, at its corner, instead of at each of its pixels, and only the rim
+// and the fog, which follow the distance to the camera, are left to the pixels.
 const char* LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -51,12 +54,33 @@ layout(location = 9) in vec3 aNormalMatrix2;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 FACE out vec3 vNormal;
+#if FACE_LIGHT
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+flat out vec4 vBase;
+flat out vec3 vAmbient;
+flat out vec3 vLight; // the face's colour lit by the light and the ambient light, before the rim
+#else
 FACE out vec4 vColor;
+#endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+#if FACE_LIGHT
+    vec3 n = normalize(vNormal);
+    vNormal = n;
+    vBase = uColor * aColor;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vAmbient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    vLight = vBase.rgb * (vAmbient + uLightColor * diffuse);
+#else
     vColor = aColor;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -64,7 +88,13 @@ void main() {
 const char* LitFragment = R"(
 in vec3 vWorld;
 FACE in vec3 vNormal;
+#if FACE_LIGHT
+flat in vec4 vBase;
+flat in vec3 vAmbient;
+flat in vec3 vLight;
+#else
 FACE in vec4 vColor;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -79,27 +109,41 @@ uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 void main() {
+#if FACE_LIGHT
+    vec4 base = vBase;
+#else
     vec4 base = uColor * vColor;
+#endif
     vec3 rgb = base.rgb;
     // Every fragment of the frame runs this: the distance to the camera serves the rim and the fog, and the
     // rim's cube is two products (a software rasterizer pays dearly for pow).
     vec3 fromCamera = vWorld - uCameraPosition;
     float d = length(fromCamera);
     if (uLit == 1) {
+#if FACE_LIGHT
+        vec3 n = vNormal;
+        vec3 ambient = vAmbient;
+        vec3 lit = vLight;
+#else
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+        vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
+#endif
         float facing = 1.0 - max(dot(n, -fromCamera / max(d, 0.0001)), 0.0);
         float rim = facing * facing * facing * 0.15;
-        rgb = base.rgb * (ambient + uLightColor * diffuse) + ambient * rim;
+        rgb = lit + ambient * rim;
     }
     rgb += uEmission;
+    // The rasterizer runs both sides of a branch on a uniform, so the two exponential kinds share one exp.
     if (uFogMode != 0) {
         float f = 1.0;
         if (uFogMode == 1) f = (uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001);
-        else if (uFogMode == 2) f = exp(-uFogParams.z * d);
-        else f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+        else {
+            float x = uFogParams.z * d;
+            f = exp(-(uFogMode == 2 ? x : x * x));
+        }
         rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
     }
     fragColor = vec4(rgb, base.a);
@@ -135,6 +179,9 @@ void main() {
 }
 )";
 
+// The sky's source, for both its variants: SUN is 1 in the one that adds the sun's disc and glow, 0 in the
+// other (a software rasterizer shades what a branch on a uniform skips, so the sun's powers would be paid
+// on every pixel of a sky without it).
 const char* SkyFragment = R"(
 in vec2 vNdc;
 out vec4 fragColor;
@@ -143,18 +190,20 @@ uniform vec3 uCameraPosition;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
-uniform int uSun;
+#if SUN
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+#endif
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
     float t = direction.y;
-    vec3 rgb = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uBottom, pow(-t, 0.6));
-    if (uSun == 1) {
-        float s = max(dot(direction, -uSunDirection), 0.0);
-        rgb += uSunColor * (smoothstep(0.9990, 0.9995, s) + pow(s, 64.0) * 0.35);
-    }
+    // One power for both halves: the same value as the power of t above the horizon and of -t below it.
+    vec3 rgb = mix(uHorizon, t >= 0.0 ? uTop : uBottom, pow(abs(t), 0.6));
+#if SUN
+    float s = max(dot(direction, -uSunDirection), 0.0);
+    rgb += uSunColor * (smoothstep(0.9990, 0.9995, s) + pow(s, 64.0) * 0.35);
+#endif
     fragColor = vec4(rgb, 1.0);
 }
 )";
@@ -214,12 +263,15 @@ void PointLitAttributes(GLuint instanceBuffer, int instanceFloats) {
 } // namespace
 
 GlRenderer::GlRenderer(bool es) : es(es) {
-    litProgram = std::make_unique<GlProgram>(std::string("#define FACE\n") + LitVertex, std::string("#define FACE\n") + LitFragment, es);
-    facettedProgram =
-        std::make_unique<GlProgram>(std::string("#define FACE flat\n") + LitVertex, std::string("#define FACE flat\n") + LitFragment, es);
+    const auto lit = [es](const char* defines) {
+        return std::make_unique<GlProgram>(std::string(defines) + LitVertex, std::string(defines) + LitFragment, es);
+    };
+    litProgram = lit("#define FACE\n#define FACE_LIGHT 0\n");
+    facettedProgram = lit("#define FACE flat\n#define FACE_LIGHT 0\n");
+    frontFacesProgram = lit("#define FACE flat\n#define FACE_LIGHT 1\n");
     glGenBuffers(1, &instanceVbo);
     spriteProgram = std::make_unique<GlProgram>(SpriteVertex, SpriteFragment, es);
-    skyProgram = std::make_unique<GlProgram>(SkyVertex, SkyFragment, es);
+    skyProgram = std::make_unique<GlProgram>(SkyVertex, std::string("#define SUN 0\n") + SkyFragment, es);
     quads = std::make_unique<QuadBatch>(es);
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &quadVao);
@@ -329,8 +381,13 @@ void GlRenderer::EnsureTargets(int width, int height, float renderScale, int ant
         if (samples > 0) MakeTarget(resolve, renderWidth, renderHeight, 0, false);
         else FreeTarget(resolve);
     }
-    if (present.width != width || present.height != height) MakeTarget(present, width, height, 0, false);
+    // A scene of the window's size, single-sampled, is the target the canvases go over: a copy to a second
+    // target would only cost a pass over every pixel, and the wait for the scene's last pixel before it.
+    if (renderWidth == width && renderHeight == height && samples == 0) FreeTarget(present);
+    else if (present.width != width || present.height != height) MakeTarget(present, width, height, 0, false);
 }
+
+const GlRenderer::Target& GlRenderer::Shown() const { return present.fbo ? present : scene; }
 
 const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     GpuMesh& gpu = meshes[mesh->Id()];
@@ -433,21 +490,23 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
     for (Camera* camera : cameras) DrawCamera(*camera, scene.width, scene.height);
 
-    const Target& source = ResolveScene();
-    if (source.width == width && source.height == height) {
-        // Of the same size and format: a plain copy, with no shader at all.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
-        CopyTarget(source, present.fbo, width, height, true);
+    if (present.fbo) {
+        const Target& source = ResolveScene();
+        if (source.width == width && source.height == height) {
+            // Of the same size and format: a plain copy, with no shader at all.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present.fbo);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            CopyTarget(source, present.fbo, width, height, true);
+        }
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, Shown().fbo);
     glViewport(0, 0, width, height);
     DrawCanvases(width, height);
 
-    CopyTarget(present, 0, width, height, false);
+    CopyTarget(Shown(), 0, width, height, false);
     SweepCaches();
 }
 
@@ -507,18 +566,18 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glBindVertexArray(vao);
-    for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
+    for (GlProgram* program : {litProgram.get(), facettedProgram.get(), frontFacesProgram.get()}) {
         program->Use();
         program->Set("uViewProjection", identity);
         program->Set("uColor", clear);
         glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
     }
     // The sky as DrawSky draws it (which reads the scene's settings, and so is not called here).
-    skyProgram->Use();
-    skyProgram->Set("uInverseViewProjection", identity);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
+    skyProgram->Use();
+    skyProgram->Set("uInverseViewProjection", identity);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
@@ -532,7 +591,7 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glDisable(GL_POLYGON_OFFSET_FILL);
     quads->WarmUp(text.FirstPage(true));
     glBindVertexArray(vao);
-    for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
+    for (GlProgram* program : {litProgram.get(), facettedProgram.get(), frontFacesProgram.get()}) {
         program->Use();
         glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
     }
@@ -540,13 +599,13 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 
-    // The copies to the window's size: the multisample resolve, then the scaled copy (one of the same size is
-    // a plain copy, which needs no shader).
-    CopyTarget(ResolveScene(), present.fbo, width, height, true);
+    // The copies to the window's size, unless the scene is drawn at it: the multisample resolve, then the
+    // scaled copy (one of the same size is a plain copy, which needs no shader).
+    if (present.fbo) CopyTarget(ResolveScene(), present.fbo, width, height, true);
 
     // The canvases, in the states of DrawCanvases, with every kind of texture: the screen texts' page (with
     // the plain rectangles' white) and sprites.
-    glBindFramebuffer(GL_FRAMEBUFFER, present.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, Shown().fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -554,7 +613,7 @@ void GlRenderer::WarmUp(int width, int height, float renderScale, int antiAliasi
         quads->WarmUp(texture);
     glDisable(GL_BLEND);
 
-    CopyTarget(present, 0, width, height, false);
+    CopyTarget(Shown(), 0, width, height, false);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDeleteTextures(3, shapeTextures);
@@ -592,17 +651,22 @@ void GlRenderer::CopyTarget(const Target& source, unsigned int framebuffer, int 
 }
 
 void GlRenderer::DrawSky(const Matrix4x4& viewProjection, Vector3 cameraPosition) {
-    skyProgram->Use();
-    skyProgram->Set("uInverseViewProjection", viewProjection.Inverse());
-    skyProgram->Set("uCameraPosition", cameraPosition);
-    auto rgb = [](Color c) { return Vector3(c.r, c.g, c.b); };
-    skyProgram->Set("uTop", rgb(RenderSettings::SkyTopColor()));
-    skyProgram->Set("uHorizon", rgb(RenderSettings::SkyHorizonColor()));
-    skyProgram->Set("uBottom", rgb(RenderSettings::SkyBottomColor()));
     const bool sun = RenderSettings::GetSkyMode() == SkyMode::Procedural && QualitySettings::Level() >= 2;
-    skyProgram->Set("uSun", sun ? 1 : 0);
-    skyProgram->Set("uSunDirection", lightDirection);
-    skyProgram->Set("uSunColor", rgb(lightColor));
+    // The game's scenes have gradient skies: the sun's variant is made, and built by the driver, on first use.
+    if (sun && !sunSkyProgram)
+        sunSkyProgram = std::make_unique<GlProgram>(SkyVertex, std::string("#define SUN 1\n") + SkyFragment, es);
+    GlProgram& program = sun ? *sunSkyProgram : *skyProgram;
+    program.Use();
+    program.Set("uInverseViewProjection", viewProjection.Inverse());
+    program.Set("uCameraPosition", cameraPosition);
+    auto rgb = [](Color c) { return Vector3(c.r, c.g, c.b); };
+    program.Set("uTop", rgb(RenderSettings::SkyTopColor()));
+    program.Set("uHorizon", rgb(RenderSettings::SkyHorizonColor()));
+    program.Set("uBottom", rgb(RenderSettings::SkyBottomColor()));
+    if (sun) {
+        program.Set("uSunDirection", lightDirection);
+        program.Set("uSunColor", rgb(lightColor));
+    }
     // On the far plane (the depth the buffer was cleared to), behind everything drawn before it.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -736,7 +800,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
         }
     }
     const Color fogColor = RenderSettings::FogColor();
-    for (GlProgram* program : {litProgram.get(), facettedProgram.get()}) {
+    for (GlProgram* program : {litProgram.get(), facettedProgram.get(), frontFacesProgram.get()}) {
         program->Use();
         program->Set("uViewProjection", viewProjection);
         program->Set("uCameraPosition", cameraPosition);
@@ -750,7 +814,8 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
                                            RenderSettings::FogDensity()));
         program->Set("uFogColor", Vector3(fogColor.r, fogColor.g, fogColor.b));
     }
-    GlProgram* inUse = facettedProgram.get();
+    GlProgram* inUse = nullptr; // the first draw takes its program
+    bool backFacesCulled = true; // the opaque meshes' draws, not the transparent ones'
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -758,11 +823,11 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     // Draws the items that share mesh and material (those of items[0]) in one call, one instance each.
-    auto drawInstances = [this, &inUse](const std::vector<const DrawItem*>& items) {
+    auto drawInstances = [this, &inUse, &backFacesCulled](const std::vector<const DrawItem*>& items) {
         const DrawItem& first = *items.front();
         const Material& material = *first.renderer->SharedMaterial();
         const GpuMesh* gpu = Upload(first.mesh);
-        GlProgram* program = gpu->facetted ? facettedProgram.get() : litProgram.get();
+        GlProgram* program = !gpu->facetted ? litProgram.get() : backFacesCulled ? frontFacesProgram.get() : facettedProgram.get();
         if (program != inUse) {
             program->Use();
             inUse = program;
@@ -806,6 +871,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    backFacesCulled = false;
     if (QualitySettings::Level() >= 1) {
         spriteProgram->Use();
         glEnable(GL_POLYGON_OFFSET_FILL);
@@ -998,20 +1064,21 @@ void GlRenderer::DrawCanvases(int width, int height) {
 }
 
 PngImage GlRenderer::ReadFrame() const {
+    const Target& shown = Shown();
     PngImage image;
-    image.width = present.width;
-    image.height = present.height;
+    image.width = shown.width;
+    image.height = shown.height;
     image.channels = 3;
-    std::vector<uint8_t> rgba(static_cast<size_t>(present.width) * static_cast<size_t>(present.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, present.fbo);
+    std::vector<uint8_t> rgba(static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, present.width, present.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, shown.width, shown.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    image.pixels.resize(static_cast<size_t>(present.width) * static_cast<size_t>(present.height) * 3);
-    for (int y = 0; y < present.height; ++y)
-        for (int x = 0; x < present.width; ++x) {
-            const size_t from = (static_cast<size_t>(present.height - 1 - y) * static_cast<size_t>(present.width) + static_cast<size_t>(x)) * 4;
-            const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(present.width) + static_cast<size_t>(x)) * 3;
+    image.pixels.resize(static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height) * 3);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const size_t from = (static_cast<size_t>(shown.height - 1 - y) * static_cast<size_t>(shown.width) + static_cast<size_t>(x)) * 4;
+            const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(shown.width) + static_cast<size_t>(x)) * 3;
             image.pixels[to] = rgba[from];
             image.pixels[to + 1] = rgba[from + 1];
             image.pixels[to + 2] = rgba[from + 2];

@@ -44,11 +44,12 @@ public:
 
     // Draws one frame into the window's framebuffer of width × height pixels.
     void Render(Engine& engine, int width, int height);
-    // Draws a small shape with each program in each state a frame draws with, into targets for a window of
-    // width × height at renderScale with antiAliasing samples, and waits for them: a driver that compiles
-    // its shaders on first use (the software rasterizer does, for tens of milliseconds) has them ready
-    // before the first frame. Reads no settings, so it may run on a thread of its own while the context is
-    // current there; nothing of it shows, since a frame draws over all it touched.
+    // Draws a small shape with each program in each state a frame draws with (but the sky's sun variant, which
+    // no scene of the game uses), into targets for a window of width × height at renderScale with
+    // antiAliasing samples, and waits for them: a driver that compiles its shaders on first use (the software
+    // rasterizer does, for tens of milliseconds) has them ready before the first frame. Reads no settings, so
+    // it may run on a thread of its own while the context is current there; nothing of it shows, since a frame
+    // draws over all it touched.
     void WarmUp(int width, int height, float renderScale, int antiAliasing);
     // The last frame as drawn, RGB rows from the top down.
     PngImage ReadFrame() const;
@@ -99,6 +100,10 @@ private:
     void DrawCamera(const Camera& camera, int width, int height);
     // The scene target as a texture to copy from: the multisampled scene resolved into resolve, or the scene.
     const Target& ResolveScene();
+    // The target of the window's size that the canvases go over and that is copied to the window: present,
+    // or the scene itself when it is drawn at the window's size without multisampling (present is then not
+    // made).
+    const Target& Shown() const;
     // Draws source's colour (a texture) over the whole of framebuffer, width × height, with bilinear
     // filtering when smooth: a quad with the sprite program, where a blit that scales or changes the format
     // would have the driver build shaders of its own (slowly, on a software rasterizer).
@@ -131,12 +136,17 @@ private:
     std::unique_ptr<GlProgram> litProgram;
     // The lit program with each face's normal and colour taken whole from one corner, not interpolated.
     std::unique_ptr<GlProgram> facettedProgram;
+    // The same for faces drawn from the front only (back faces culled), with each face's light worked out
+    // once at that corner: the opaque meshes' draws.
+    std::unique_ptr<GlProgram> frontFacesProgram;
     // Per-instance data of the lit program's draws: the model matrix, then the normal matrix, by columns.
     static constexpr int instanceFloats = 16 + 9;
     unsigned int instanceVbo = 0;
     std::vector<float> instanceData;
     std::unique_ptr<GlProgram> spriteProgram;
-    std::unique_ptr<GlProgram> skyProgram;
+    // The sky's gradient, and the same with the sun (a procedural sky at quality level 2 and up; made on
+    // first use, and not warmed up).
+    std::unique_ptr<GlProgram> skyProgram, sunSkyProgram;
     unsigned int quadVao = 0, quadVbo = 0, emptyVao = 0;
     unsigned int whiteTexture = 0, blobTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
