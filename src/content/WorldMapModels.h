@@ -29,6 +29,11 @@ public:
     static std::shared_ptr<engine::Mesh> GateStep(MapTileType type, TrackType trackType, int world);
     // The glowing face inside that gate's arch, to be drawn unlit.
     static std::shared_ptr<engine::Mesh> GatePortal(MapTileType type, TrackType trackType, int world);
+    // The mesh without its faces that look straight down (bottoms of boxes, cylinders and cones), which the
+    // map's camera never sees: however wide or tall the window, it looks down on the map from above
+    // everything that stands on it. For models that stand upright (turned about the vertical at most);
+    // a leaning board's bottom edge turns toward the camera.
+    static std::shared_ptr<engine::Mesh> WithoutUndersides(const engine::Mesh& mesh);
     // The material of world's stones; the shared lit material of the map's props.
     static std::shared_ptr<engine::Material> StoneMaterial(int world);
     static std::shared_ptr<engine::Material> PropMaterial();

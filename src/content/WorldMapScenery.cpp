@@ -65,7 +65,7 @@ std::shared_ptr<engine::Mesh> Cached(const std::string& key, const std::function
     return MeshCache::Get(key, [&] {
         MeshBuilder builder(engine::Shading::Flat);
         make(builder);
-        return builder.Build(key);
+        return WorldMapModels::WithoutUndersides(*builder.Build(key));
     });
 }
 
@@ -75,7 +75,7 @@ std::shared_ptr<engine::Mesh> Island(int world, float width, float depth) {
     return Cached("Island" + std::to_string(World(world)) + "/" + std::to_string(width) + "x" + std::to_string(depth), [&](MeshBuilder& mesh) {
         const float radius = std::min(0.12f, std::min(width, depth) * 0.2f);
         mesh.SetColor(g.top).SetPlacement(ModelParts::At({0.0f, -0.1f, 0.0f}));
-        mesh.AddRoundedBox({width, 0.2f, depth}, radius, 1);
+        mesh.AddBevelledBox({width, 0.2f, depth}, radius);
         mesh.SetColor(g.earth).SetPlacement(ModelParts::At({0.0f, -0.38f, 0.0f}));
         mesh.AddBox({width - 0.12f, 0.4f, depth - 0.12f});
         const float drop = std::min(3.2f, 0.9f + 0.35f * std::min(width, depth));
@@ -186,7 +186,7 @@ std::vector<Prop> DesertProps() {
              for (int i = 0; i < 3; ++i) {
                  const float w = 1.0f - 0.16f * static_cast<float>(i);
                  m.SetColor(layers[i]).SetPlacement(ModelParts::At({0.03f * static_cast<float>(i), 0.24f + 0.46f * static_cast<float>(i), 0.0f}));
-                 m.AddRoundedBox({w, 0.48f, w * 0.8f}, 0.06f, 1);
+                 m.AddBevelledBox({w, 0.48f, w * 0.8f}, 0.06f);
              }
          }), nullptr},
         {0.7f, Cached("DesertRuin", [&](MeshBuilder& m) {
@@ -377,7 +377,7 @@ Prop Landmark(int world) {
                     for (int i = 0; i < 4; ++i) {
                         const float w = 2.2f - 0.3f * static_cast<float>(i);
                         m.SetColor(layers[i]).SetPlacement(ModelParts::At({0.0f, 0.38f + 0.75f * static_cast<float>(i), 0.0f}));
-                        m.AddRoundedBox({w, 0.76f, w * 0.7f}, 0.08f, 1);
+                        m.AddBevelledBox({w, 0.76f, w * 0.7f}, 0.08f);
                     }
                 }), nullptr};
     case 2:
