@@ -333,7 +333,8 @@ std::shared_ptr<engine::Mesh> WorldMapModels::HeadStoneSlab(TrackType trackType,
         const GateLook look = LookOf(MapTileType::Gate, trackType, world);
         const Color rim = look.frame;
         const Color face = trackType == TrackType::Tutorial ? Color{0.22f, 0.16f, 0.26f} : Color{0.12f, 0.13f, 0.2f};
-        // Rim, dark face, a band of the gate's glow colour along the top, and a stand behind.
+        // Rim, dark face and a band of the gate's glow colour along the top. It has no stand: leaning back
+        // on its rock, a stand behind it would stay hidden from wherever the map's camera looks.
         mesh.SetColor(rim).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.06f}));
         mesh.AddBevelledBox({width + 0.14f, headStoneHeight + 0.14f, 0.12f}, 0.06f);
         mesh.SetColor(face).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
@@ -342,11 +343,6 @@ std::shared_ptr<engine::Mesh> WorldMapModels::HeadStoneSlab(TrackType trackType,
         mesh.AddBox({width * 0.4f, 0.05f, 0.05f});
         mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, headStoneHeight * 0.5f + 0.07f, 0.0f}, {0.0f, 0.0f, 45.0f}));
         mesh.AddBox({0.16f, 0.16f, 0.12f});
-        mesh.SetColor(Shade(rim, 0.6f));
-        for (const float x : {-width * 0.3f, width * 0.3f}) {
-            mesh.SetPlacement(ModelParts::At({x, -0.35f, 0.35f}, {-30.0f, 0.0f, 0.0f}));
-            mesh.AddBox({0.12f, 1.2f, 0.1f});
-        }
         return mesh.Build("HeadStone");
     });
 }

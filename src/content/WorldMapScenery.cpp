@@ -139,16 +139,18 @@ std::vector<Prop> MeadowProps() {
                  m.SetPlacement(ModelParts::At(p));
                  m.AddSphere(0.22f, 6, 4);
              }
+             // A berry a few pixels across: eight faces.
              m.SetColor({0.95f, 0.35f, 0.4f}).SetPlacement(ModelParts::At({0.08f, 0.45f, -0.18f}));
-             m.AddSphere(0.05f, 4, 3);
+             m.AddSphere(0.05f, 4, 2);
          }), nullptr},
         {0.22f, Cached("MeadowFlowers", [&](MeshBuilder& m) {
              const Color petals[3] = {{1.0f, 0.9f, 0.35f}, {0.98f, 0.55f, 0.7f}, {1.0f, 1.0f, 1.0f}};
              for (int i = 0; i < 5; ++i) {
                  const float a = static_cast<float>(i) * 2.4f;
                  const Vector3 p{0.22f * std::cos(a) * (0.4f + 0.15f * static_cast<float>(i)), 0.0f, 0.22f * std::sin(a)};
-                 m.SetColor({0.3f, 0.55f, 0.25f}).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.08f, 0.0f}));
-                 m.AddCylinder(0.015f, 0.16f, 3);
+                 // A stem a pixel or two wide: a three-sided spike up into its bloom.
+                 m.SetColor({0.3f, 0.55f, 0.25f}).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.085f, 0.0f}));
+                 m.AddCone(0.02f, 0.17f, 3);
                  // A bloom a few pixels across: eight faces read as round as twenty.
                  m.SetColor(petals[i % 3]).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.17f, 0.0f}));
                  m.AddSphere(0.055f, 4, 2);
