@@ -317,7 +317,8 @@ std::shared_ptr<engine::Mesh> WorldMapModels::GatePortal(MapTileType type, Track
         const Color heart{look.portal.r * 0.5f + 0.5f, look.portal.g * 0.5f + 0.5f, look.portal.b * 0.5f + 0.5f, 1.0f};
         mesh.SetColor(heart).SetPlacement(ModelParts::At({0.0f, 0.12f, archZ - 0.02f}));
         mesh.AddExtrusion(OpeningOutline(0.55f), 0.02f);
-        return mesh.Build("GatePortal");
+        // Unlit and face-on in its arch, like a sign: its front is all the camera sees of it.
+        return FrontFaces(*mesh.Build("GatePortal"));
     });
 }
 

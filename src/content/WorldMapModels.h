@@ -13,8 +13,8 @@ namespace orbeat {
 // world's path, the bridges' planks, the gates with their glowing doorways, the headstones and their stars,
 // the star board, the character board, the arrow signs and the plaques behind labels. Meshes are made once
 // and shared; tiles' meshes have their top face at their origin, the tile's place; signs face −z with
-// their front centred on their origin, and the unlit ones (stars, arrows, plaques) keep only the faces that
-// look forward, the only ones the map's camera sees of them.
+// their front centred on their origin, and the unlit ones (stars, arrows, plaques, the gates' glowing
+// doorways) keep only the faces that look forward, the only ones the map's camera sees of them.
 class WorldMapModels {
 public:
     // The plain path stones of world (0 to 4): mesh 0 identifies the set, meshes 0 to 2 are its variants.
