@@ -60,7 +60,8 @@ constexpr float doubleSize = 1.0f;
 Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
 // How finely a stone is made: the path's stones are few and seen close; the world map shows a hundred
-// at once, so its stones round only the edges of their top face and keep the rest square.
+// at once, so its stones bevel only the edges of their top face, with one slanted face each, and keep the
+// rest square.
 enum class Finish { Fine, Plain, PlainRounded };
 
 // A prism of the shape with the given footprint (across its flats) between heights bottom and top.
@@ -76,11 +77,13 @@ void Prism(MeshBuilder& mesh, Shape shape, float footprint, float bottom, float 
     switch (shape) {
     case Shape::Rounded:
         mesh.SetPlacement(ModelParts::At(centre));
-        mesh.AddRoundedBox({footprint, height, footprint}, std::min(0.09f, height * 0.5f), finish == Finish::Fine ? 2 : 1);
+        if (finish == Finish::Fine) mesh.AddRoundedBox({footprint, height, footprint}, std::min(0.09f, height * 0.5f), 2);
+        else mesh.AddBevelledBox({footprint, height, footprint}, std::min(0.09f, height * 0.5f));
         break;
     case Shape::Chamfered:
         mesh.SetPlacement(ModelParts::At(centre));
-        mesh.AddRoundedBox({footprint, height, footprint}, std::min(0.06f, height * 0.5f), 1);
+        if (finish == Finish::Fine) mesh.AddRoundedBox({footprint, height, footprint}, std::min(0.06f, height * 0.5f), 1);
+        else mesh.AddBevelledBox({footprint, height, footprint}, std::min(0.06f, height * 0.5f));
         break;
     case Shape::Hexagon: // a flat edge toward the camera
         mesh.SetPlacement(ModelParts::At(centre, {0.0f, 30.0f, 0.0f}));

@@ -114,18 +114,14 @@ void AddCutPlate(MeshBuilder& mesh, Vector3 size, float corner) {
                       size.z);
 }
 
-// The triangles of a sign's mesh that look forward (−z) or partly so, with their vertices. The map's camera
-// sees its signs from the front (they face it, or lean back toward it), where their side walls show
-// edge-on, no wider than a pixel, and their backs not at all; a software rasterizer still pays for every
-// such sliver along the whole of its length.
-std::shared_ptr<engine::Mesh> FrontFaces(const engine::Mesh& mesh) {
+// The triangles of mesh that keep (given their three indices) takes, with their vertices.
+template <typename Keep> std::shared_ptr<engine::Mesh> Filtered(const engine::Mesh& mesh, Keep keep) {
     std::vector<Vector3> positions, normals;
     std::vector<Color> colors;
     std::vector<uint32_t> indices;
     const std::vector<uint32_t>& all = mesh.Indices();
     for (size_t i = 0; i + 2 < all.size(); i += 3) {
-        const Vector3 n = mesh.Normals()[all[i]] + mesh.Normals()[all[i + 1]] + mesh.Normals()[all[i + 2]];
-        if (n.z > -0.2f * n.Magnitude()) continue;
+        if (!keep(all[i], all[i + 1], all[i + 2])) continue;
         for (size_t k = 0; k < 3; ++k) {
             indices.push_back(static_cast<uint32_t>(positions.size()));
             positions.push_back(mesh.Positions()[all[i + k]]);
@@ -133,9 +129,20 @@ std::shared_ptr<engine::Mesh> FrontFaces(const engine::Mesh& mesh) {
             colors.push_back(mesh.Colors()[all[i + k]]);
         }
     }
-    auto front = std::make_shared<engine::Mesh>(mesh.Name());
-    front->Set(std::move(positions), std::move(normals), std::move(colors), std::move(indices));
-    return front;
+    auto kept = std::make_shared<engine::Mesh>(mesh.Name());
+    kept->Set(std::move(positions), std::move(normals), std::move(colors), std::move(indices));
+    return kept;
+}
+
+// The triangles of a sign's mesh that look forward (−z) or partly so, with their vertices. The map's camera
+// sees its signs from the front (they face it, or lean back toward it), where their side walls show
+// edge-on, no wider than a pixel, and their backs not at all; a software rasterizer still pays for every
+// such sliver along the whole of its length.
+std::shared_ptr<engine::Mesh> FrontFaces(const engine::Mesh& mesh) {
+    return Filtered(mesh, [&](uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 n = mesh.Normals()[a] + mesh.Normals()[b] + mesh.Normals()[c];
+        return n.z <= -0.2f * n.Magnitude();
+    });
 }
 
 std::shared_ptr<engine::Mesh> Star(const std::string& name, Color face, Color rim) {
@@ -202,15 +209,31 @@ void Ornament(MeshBuilder& mesh, MapTileType type, TrackType trackType, const Ga
 
 } // namespace
 
+namespace {
+
+// A plain stone of the set as the map's tiles show it, without the bottom the camera never sees.
+std::shared_ptr<engine::Mesh> MapStone(int world, StoneModels::Kind kind, int variant = 0) {
+    return MeshCache::Get("MapStone" + std::to_string(World(world)) + "/" + std::to_string(static_cast<int>(kind)) + "/" + std::to_string(variant),
+                          [&] { return WorldMapModels::WithoutUndersides(*StoneModels::PlainMesh(World(world), kind, variant)); });
+}
+
+} // namespace
+
 MeshArray WorldMapModels::PathStones(int world) {
     MeshArray set;
     for (int variant = 0; variant < StoneModels::singleVariants; ++variant)
-        set.meshs.push_back(StoneModels::PlainMesh(World(world), StoneModels::Kind::NormalSingle, variant));
+        set.meshs.push_back(MapStone(world, StoneModels::Kind::NormalSingle, variant));
     return set;
 }
 
-std::shared_ptr<engine::Mesh> WorldMapModels::CornerStone(int world) {
-    return StoneModels::PlainMesh(World(world), StoneModels::Kind::NormalDouble);
+std::shared_ptr<engine::Mesh> WorldMapModels::CornerStone(int world) { return MapStone(world, StoneModels::Kind::NormalDouble); }
+
+std::shared_ptr<engine::Mesh> WorldMapModels::WithoutUndersides(const engine::Mesh& mesh) {
+    const std::vector<Vector3>& p = mesh.Positions();
+    return Filtered(mesh, [&](uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 face = Vector3::Cross(p[b] - p[a], p[c] - p[a]);
+        return face.y > -0.999f * face.Magnitude();
+    });
 }
 
 std::shared_ptr<engine::Material> WorldMapModels::StoneMaterial(int world) { return StoneModels::Material(World(world)); }
@@ -250,7 +273,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::BridgePlank(bool alongX) {
             mesh.SetColor({0.86f, 0.76f, 0.56f}).SetPlacement(at({x, 0.17f, 0.0f}));
             mesh.AddBox({0.03f, 0.03f, 1.0f});
         }
-        return mesh.Build("BridgePlank");
+        return WithoutUndersides(*mesh.Build("BridgePlank"));
     });
 }
 
@@ -267,7 +290,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Gate(MapTileType type, TrackType t
             mesh.AddBox({archThickness + 0.06f, 0.12f, archDepth + 0.06f});
         }
         Ornament(mesh, type, trackType, look, archLeg + archHalf);
-        return mesh.Build("Gate");
+        return WithoutUndersides(*mesh.Build("Gate"));
     });
 }
 
@@ -277,10 +300,10 @@ std::shared_ptr<engine::Mesh> WorldMapModels::GateStep(MapTileType type, TrackTy
         const GateLook look = LookOf(type, trackType, world);
         // In the frame's colours, a darker slab under a lighter top.
         mesh.SetColor(Shade(look.frame, 0.62f)).SetPlacement(ModelParts::At({0.0f, -0.17f, 0.0f}));
-        mesh.AddRoundedBox({0.98f, 0.3f, 0.98f}, 0.07f, 1);
+        mesh.AddBevelledBox({0.98f, 0.3f, 0.98f}, 0.07f);
         mesh.SetColor(Shade(look.frame, 0.9f)).SetPlacement(ModelParts::At({0.0f, -0.02f, 0.0f}));
-        mesh.AddRoundedBox({0.88f, 0.06f, 0.88f}, 0.02f, 1);
-        return mesh.Build("GateStep");
+        mesh.AddBevelledBox({0.88f, 0.06f, 0.88f}, 0.02f);
+        return WithoutUndersides(*mesh.Build("GateStep"));
     });
 }
 
@@ -294,7 +317,8 @@ std::shared_ptr<engine::Mesh> WorldMapModels::GatePortal(MapTileType type, Track
         const Color heart{look.portal.r * 0.5f + 0.5f, look.portal.g * 0.5f + 0.5f, look.portal.b * 0.5f + 0.5f, 1.0f};
         mesh.SetColor(heart).SetPlacement(ModelParts::At({0.0f, 0.12f, archZ - 0.02f}));
         mesh.AddExtrusion(OpeningOutline(0.55f), 0.02f);
-        return mesh.Build("GatePortal");
+        // Unlit and face-on in its arch, like a sign: its front is all the camera sees of it.
+        return FrontFaces(*mesh.Build("GatePortal"));
     });
 }
 
@@ -310,20 +334,16 @@ std::shared_ptr<engine::Mesh> WorldMapModels::HeadStoneSlab(TrackType trackType,
         const GateLook look = LookOf(MapTileType::Gate, trackType, world);
         const Color rim = look.frame;
         const Color face = trackType == TrackType::Tutorial ? Color{0.22f, 0.16f, 0.26f} : Color{0.12f, 0.13f, 0.2f};
-        // Rim, dark face, a band of the gate's glow colour along the top, and a stand behind.
+        // Rim, dark face and a band of the gate's glow colour along the top. It has no stand: leaning back
+        // on its rock, a stand behind it would stay hidden from wherever the map's camera looks.
         mesh.SetColor(rim).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.06f}));
-        mesh.AddRoundedBox({width + 0.14f, headStoneHeight + 0.14f, 0.12f}, 0.06f, 1);
+        mesh.AddBevelledBox({width + 0.14f, headStoneHeight + 0.14f, 0.12f}, 0.06f);
         mesh.SetColor(face).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
         AddCutPlate(mesh, {width, headStoneHeight, 0.04f}, 0.04f);
         mesh.SetColor(look.portal).SetPlacement(ModelParts::At({0.0f, headStoneHeight * 0.5f + 0.02f, -0.01f}));
         mesh.AddBox({width * 0.4f, 0.05f, 0.05f});
         mesh.SetColor(look.accent).SetPlacement(ModelParts::At({0.0f, headStoneHeight * 0.5f + 0.07f, 0.0f}, {0.0f, 0.0f, 45.0f}));
         mesh.AddBox({0.16f, 0.16f, 0.12f});
-        mesh.SetColor(Shade(rim, 0.6f));
-        for (const float x : {-width * 0.3f, width * 0.3f}) {
-            mesh.SetPlacement(ModelParts::At({x, -0.35f, 0.35f}, {-30.0f, 0.0f, 0.0f}));
-            mesh.AddBox({0.12f, 1.2f, 0.1f});
-        }
         return mesh.Build("HeadStone");
     });
 }
@@ -332,9 +352,9 @@ std::shared_ptr<engine::Mesh> WorldMapModels::StarBoardPlate() {
     return MeshCache::Get("StarBoardPlate", [] {
         MeshBuilder mesh(engine::Shading::Flat);
         mesh.SetColor({0.7f, 0.5f, 0.3f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.06f}));
-        mesh.AddRoundedBox({2.92f, 1.24f, 0.12f}, 0.06f, 1);
+        mesh.AddBevelledBox({2.92f, 1.24f, 0.12f}, 0.06f);
         mesh.SetColor({0.12f, 0.13f, 0.2f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
-        mesh.AddRoundedBox({2.78f, 1.1f, 0.04f}, 0.04f, 1);
+        mesh.AddBevelledBox({2.78f, 1.1f, 0.04f}, 0.04f);
         for (const float x : {-1.1f, 1.1f}) {
             mesh.SetColor({0.5f, 0.34f, 0.2f}).SetPlacement(ModelParts::At({x, -0.9f, 0.1f}));
             mesh.AddBox({0.12f, 0.9f, 0.1f});
@@ -380,9 +400,9 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Lock() {
         mesh.SetColor({0.78f, 0.8f, 0.86f}).SetPlacement(ModelParts::At({0.0f, 0.2f, 0.0f}, {90.0f, 0.0f, 0.0f}));
         mesh.AddTorus(0.17f, 0.045f, 14, 5);
         mesh.SetColor({0.62f, 0.42f, 0.1f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.02f}));
-        mesh.AddRoundedBox({0.64f, 0.46f, 0.16f}, 0.06f, 1);
+        mesh.AddBevelledBox({0.64f, 0.46f, 0.16f}, 0.06f);
         mesh.SetColor({0.98f, 0.78f, 0.26f}).SetPlacement(ModelParts::At({0.0f, 0.0f, -0.04f}));
-        mesh.AddRoundedBox({0.56f, 0.38f, 0.08f}, 0.04f, 1);
+        mesh.AddBevelledBox({0.56f, 0.38f, 0.08f}, 0.04f);
         return mesh.Build("Lock");
     });
 }
@@ -404,7 +424,7 @@ std::shared_ptr<engine::Mesh> WorldMapModels::Plaque(float width, float height) 
     return MeshCache::Get("Plaque" + std::to_string(width) + "x" + std::to_string(height), [width, height] {
         MeshBuilder mesh(engine::Shading::Flat);
         mesh.SetColor({0.86f, 0.78f, 0.62f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.04f}));
-        mesh.AddRoundedBox({width + 0.08f, height + 0.08f, 0.06f}, 0.04f, 1);
+        mesh.AddBevelledBox({width + 0.08f, height + 0.08f, 0.06f}, 0.04f);
         mesh.SetColor({0.12f, 0.13f, 0.2f}).SetPlacement(ModelParts::At({0.0f, 0.0f, 0.0f}));
         AddCutPlate(mesh, {width, height, 0.04f}, 0.03f);
         return FrontFaces(*mesh.Build("Plaque"));

@@ -13,8 +13,8 @@ namespace orbeat {
 // world's path, the bridges' planks, the gates with their glowing doorways, the headstones and their stars,
 // the star board, the character board, the arrow signs and the plaques behind labels. Meshes are made once
 // and shared; tiles' meshes have their top face at their origin, the tile's place; signs face −z with
-// their front centred on their origin, and the unlit ones (stars, arrows, plaques) keep only the faces that
-// look forward, the only ones the map's camera sees of them.
+// their front centred on their origin, and the unlit ones (stars, arrows, plaques, the gates' glowing
+// doorways) keep only the faces that look forward, the only ones the map's camera sees of them.
 class WorldMapModels {
 public:
     // The plain path stones of world (0 to 4): mesh 0 identifies the set, meshes 0 to 2 are its variants.
@@ -29,6 +29,11 @@ public:
     static std::shared_ptr<engine::Mesh> GateStep(MapTileType type, TrackType trackType, int world);
     // The glowing face inside that gate's arch, to be drawn unlit.
     static std::shared_ptr<engine::Mesh> GatePortal(MapTileType type, TrackType trackType, int world);
+    // The mesh without its faces that look straight down (bottoms of boxes, cylinders and cones), which the
+    // map's camera never sees: however wide or tall the window, it looks down on the map from above
+    // everything that stands on it. For models that stand upright (turned about the vertical at most);
+    // a leaning board's bottom edge turns toward the camera.
+    static std::shared_ptr<engine::Mesh> WithoutUndersides(const engine::Mesh& mesh);
     // The material of world's stones; the shared lit material of the map's props.
     static std::shared_ptr<engine::Material> StoneMaterial(int world);
     static std::shared_ptr<engine::Material> PropMaterial();

@@ -65,7 +65,7 @@ std::shared_ptr<engine::Mesh> Cached(const std::string& key, const std::function
     return MeshCache::Get(key, [&] {
         MeshBuilder builder(engine::Shading::Flat);
         make(builder);
-        return builder.Build(key);
+        return WorldMapModels::WithoutUndersides(*builder.Build(key));
     });
 }
 
@@ -75,7 +75,7 @@ std::shared_ptr<engine::Mesh> Island(int world, float width, float depth) {
     return Cached("Island" + std::to_string(World(world)) + "/" + std::to_string(width) + "x" + std::to_string(depth), [&](MeshBuilder& mesh) {
         const float radius = std::min(0.12f, std::min(width, depth) * 0.2f);
         mesh.SetColor(g.top).SetPlacement(ModelParts::At({0.0f, -0.1f, 0.0f}));
-        mesh.AddRoundedBox({width, 0.2f, depth}, radius, 1);
+        mesh.AddBevelledBox({width, 0.2f, depth}, radius);
         mesh.SetColor(g.earth).SetPlacement(ModelParts::At({0.0f, -0.38f, 0.0f}));
         mesh.AddBox({width - 0.12f, 0.4f, depth - 0.12f});
         const float drop = std::min(3.2f, 0.9f + 0.35f * std::min(width, depth));
@@ -139,16 +139,18 @@ std::vector<Prop> MeadowProps() {
                  m.SetPlacement(ModelParts::At(p));
                  m.AddSphere(0.22f, 6, 4);
              }
+             // A berry a few pixels across: eight faces.
              m.SetColor({0.95f, 0.35f, 0.4f}).SetPlacement(ModelParts::At({0.08f, 0.45f, -0.18f}));
-             m.AddSphere(0.05f, 4, 3);
+             m.AddSphere(0.05f, 4, 2);
          }), nullptr},
         {0.22f, Cached("MeadowFlowers", [&](MeshBuilder& m) {
              const Color petals[3] = {{1.0f, 0.9f, 0.35f}, {0.98f, 0.55f, 0.7f}, {1.0f, 1.0f, 1.0f}};
              for (int i = 0; i < 5; ++i) {
                  const float a = static_cast<float>(i) * 2.4f;
                  const Vector3 p{0.22f * std::cos(a) * (0.4f + 0.15f * static_cast<float>(i)), 0.0f, 0.22f * std::sin(a)};
-                 m.SetColor({0.3f, 0.55f, 0.25f}).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.08f, 0.0f}));
-                 m.AddCylinder(0.015f, 0.16f, 3);
+                 // A stem a pixel or two wide: a three-sided spike up into its bloom.
+                 m.SetColor({0.3f, 0.55f, 0.25f}).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.085f, 0.0f}));
+                 m.AddCone(0.02f, 0.17f, 3);
                  // A bloom a few pixels across: eight faces read as round as twenty.
                  m.SetColor(petals[i % 3]).SetPlacement(ModelParts::At(p + Vector3{0.0f, 0.17f, 0.0f}));
                  m.AddSphere(0.055f, 4, 2);
@@ -186,7 +188,7 @@ std::vector<Prop> DesertProps() {
              for (int i = 0; i < 3; ++i) {
                  const float w = 1.0f - 0.16f * static_cast<float>(i);
                  m.SetColor(layers[i]).SetPlacement(ModelParts::At({0.03f * static_cast<float>(i), 0.24f + 0.46f * static_cast<float>(i), 0.0f}));
-                 m.AddRoundedBox({w, 0.48f, w * 0.8f}, 0.06f, 1);
+                 m.AddBevelledBox({w, 0.48f, w * 0.8f}, 0.06f);
              }
          }), nullptr},
         {0.7f, Cached("DesertRuin", [&](MeshBuilder& m) {
@@ -377,7 +379,7 @@ Prop Landmark(int world) {
                     for (int i = 0; i < 4; ++i) {
                         const float w = 2.2f - 0.3f * static_cast<float>(i);
                         m.SetColor(layers[i]).SetPlacement(ModelParts::At({0.0f, 0.38f + 0.75f * static_cast<float>(i), 0.0f}));
-                        m.AddRoundedBox({w, 0.76f, w * 0.7f}, 0.08f, 1);
+                        m.AddBevelledBox({w, 0.76f, w * 0.7f}, 0.08f);
                     }
                 }), nullptr};
     case 2:
@@ -457,7 +459,9 @@ void WorldMapScenery::Add(const std::string& name, std::shared_ptr<engine::Mesh>
 }
 
 engine::GameObject* WorldMapScenery::PatchAt(Vector3 position) {
-    constexpr float patchSize = 4.0f;
+    // Patches of 2.5 units leave out a tenth more of a view's triangles than patches of 4 for a quarter
+    // more draw calls, and take less work a frame for it.
+    constexpr float patchSize = 2.5f;
     const std::pair<int, int> key{static_cast<int>(std::floor(position.x / patchSize)), static_cast<int>(std::floor(position.z / patchSize))};
     engine::GameObject*& patch = patches[key];
     if (!patch) patch = engine::GameObject::Create("Patch" + std::to_string(key.first) + "_" + std::to_string(key.second), root);

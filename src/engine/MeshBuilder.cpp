@@ -178,6 +178,57 @@ MeshBuilder& MeshBuilder::AddRoundedBox(Vector3 size, float radius, int segments
     return *this;
 }
 
+MeshBuilder& MeshBuilder::AddBevelledBox(Vector3 size, float bevel) {
+    const Vector3 h = size * 0.5f;
+    bevel = std::clamp(bevel, 0.0f, std::min({h.x, h.y, h.z}));
+    const Vector3 inner = h - Vector3(bevel, bevel, bevel);
+    // The corner of face (axis, sign of that axis) nearest the box's corner of signs s: on the face's plane,
+    // bevel in from its two edges.
+    const auto corner = [&](int axis, Vector3 s) {
+        Vector3 p{s.x * inner.x, s.y * inner.y, s.z * inner.z};
+        p[axis] = s[axis] * h[axis];
+        return p;
+    };
+    const auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
+        AddTriangle(a, b, c, n, n, n);
+        AddTriangle(a, c, d, n, n, n);
+    };
+    const Vector3 signs[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        for (const float sign : {-1.0f, 1.0f}) {
+            // The face.
+            Vector3 ring[4], n;
+            n[axis] = sign;
+            for (int k = 0; k < 4; ++k) {
+                Vector3 s;
+                s[axis] = sign;
+                s[ua] = signs[k].x;
+                s[va] = signs[k].y;
+                ring[k] = corner(axis, s);
+            }
+            quad(ring[0], ring[1], ring[2], ring[3], n);
+            // The slanted face between this face and the next axis's face on the side of sign other.
+            for (const float other : {-1.0f, 1.0f}) {
+                Vector3 lo, hi, slant;
+                lo[axis] = hi[axis] = slant[axis] = sign;
+                lo[ua] = hi[ua] = slant[ua] = other;
+                lo[va] = -1.0f;
+                hi[va] = 1.0f;
+                quad(corner(axis, lo), corner(axis, hi), corner(ua, hi), corner(ua, lo), slant.Normalized());
+            }
+        }
+    }
+    for (const float x : {-1.0f, 1.0f})
+        for (const float y : {-1.0f, 1.0f})
+            for (const float z : {-1.0f, 1.0f}) {
+                const Vector3 s{x, y, z};
+                const Vector3 n = s.Normalized();
+                AddTriangle(corner(0, s), corner(1, s), corner(2, s), n, n, n);
+            }
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::AddSphere(float radius, int longitudeSegments, int latitudeSegments) {
     AddGrid(std::max(longitudeSegments, 3), std::max(latitudeSegments, 2), [radius](float u, float v, Vector3& p, Vector3& n) {
         const float theta = u * 2.0f * Mathf::PI, phi = v * Mathf::PI;
@@ -210,11 +261,13 @@ MeshBuilder& MeshBuilder::AddCone(float radius, float height, int segments) {
     segments = std::max(segments, 3);
     const float h = height * 0.5f;
     const float slope = radius / std::max(height, 1e-6f);
-    AddGrid(segments, 1, [radius, h, slope](float u, float v, Vector3& p, Vector3& n) {
+    // With smooth shading the apex row keeps a sliver of radius so that its triangles are not degenerate;
+    // flat shading meets at one apex point, each segment one triangle instead of a triangle and a sliver.
+    const float apex = shading == Shading::Flat ? 0.0f : 1e-3f;
+    AddGrid(segments, 1, [radius, h, slope, apex](float u, float v, Vector3& p, Vector3& n) {
         const float theta = u * 2.0f * Mathf::PI;
         n = Vector3(std::cos(theta), slope, std::sin(theta)).Normalized();
-        // The apex row keeps a sliver of radius so that its triangles are not degenerate.
-        const float r = radius * std::max(1.0f - v, 1e-3f);
+        const float r = radius * std::max(1.0f - v, apex);
         p = {std::cos(theta) * r, -h + v * 2.0f * h, std::sin(theta) * r};
     });
     std::vector<Vector3> bottom;

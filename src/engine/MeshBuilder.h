@@ -30,6 +30,9 @@ public:
     MeshBuilder& AddBox(Vector3 size);
     // A box whose edges and corners are rounded with radius (at most half the smallest side).
     MeshBuilder& AddRoundedBox(Vector3 size, float radius, int segments = 4);
+    // A box whose edges are cut off by one slanted face each and whose corners by a triangle, bevel deep
+    // (at most half the smallest side): the look of a rounded box of one segment in 44 triangles.
+    MeshBuilder& AddBevelledBox(Vector3 size, float bevel);
     MeshBuilder& AddSphere(float radius, int longitudeSegments = 24, int latitudeSegments = 16);
     // Upright along y, height in total.
     MeshBuilder& AddCylinder(float radius, float height, int segments = 24);

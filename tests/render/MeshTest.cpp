@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 using namespace engine;
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     Primitives, PrimitiveTest,
     testing::Combine(testing::Values(PrimitiveCase{"Box", [](MeshBuilder& b) { b.AddBox({1, 2, 3}); }, false},
                                      PrimitiveCase{"RoundedBox", [](MeshBuilder& b) { b.AddRoundedBox({2, 1, 1.5f}, 0.3f); }},
+                                     PrimitiveCase{"BevelledBox", [](MeshBuilder& b) { b.AddBevelledBox({2, 1, 1.5f}, 0.2f); }, false},
                                      PrimitiveCase{"Sphere", [](MeshBuilder& b) { b.AddSphere(1.0f); }},
                                      PrimitiveCase{"Cylinder", [](MeshBuilder& b) { b.AddCylinder(0.5f, 2.0f); }},
                                      PrimitiveCase{"Cone", [](MeshBuilder& b) { b.AddCone(0.5f, 1.0f); }},
@@ -77,6 +79,39 @@ INSTANTIATE_TEST_SUITE_P(
                                      PrimitiveCase{"CounterClockwiseSquare", [](MeshBuilder& b) { b.AddExtrusion(Square, 1.0f); }, false}),
                      testing::Values(Shading::Smooth, Shading::Flat)),
     CaseName);
+
+// A closed primitive has no hole: every edge of a triangle is run the other way by a neighbouring one.
+TEST(MeshBuilderTest, FlatConeAndBevelledBoxAreClosed) {
+    const struct {
+        const char* name;
+        std::function<void(MeshBuilder&)> add;
+        float height;
+    } cases[] = {
+        {"cone", [](MeshBuilder& b) { b.AddCone(0.5f, 1.0f, 7); }, 1.0f},
+        {"bevelled box", [](MeshBuilder& b) { b.AddBevelledBox({2, 1, 1.5f}, 0.2f); }, 1.0f},
+        {"bevelled box, bevel past half the smallest side", [](MeshBuilder& b) { b.AddBevelledBox({1, 0.2f, 1}, 0.3f); }, 0.2f},
+    };
+    for (const auto& c : cases) {
+        MeshBuilder builder(Shading::Flat);
+        c.add(builder);
+        const auto mesh = builder.Build();
+        const auto& p = mesh->Positions();
+        const auto& idx = mesh->Indices();
+        const auto key = [](Vector3 v) { return std::to_string(std::lround(v.x * 1e4f)) + "," + std::to_string(std::lround(v.y * 1e4f)) + "," +
+                                                std::to_string(std::lround(v.z * 1e4f)); };
+        std::map<std::string, int> edges; // "from>to": how often it is run
+        for (size_t i = 0; i < idx.size(); i += 3)
+            for (size_t k = 0; k < 3; ++k) ++edges[key(p[idx[i + k]]) + ">" + key(p[idx[i + (k + 1) % 3]])];
+        int open = 0;
+        for (const auto& [edge, count] : edges) {
+            const size_t split = edge.find('>');
+            const auto back = edges.find(edge.substr(split + 1) + ">" + edge.substr(0, split));
+            if (back == edges.end() || back->second != count) ++open;
+        }
+        EXPECT_EQ(open, 0) << c.name;
+        EXPECT_NEAR(mesh->BoundsMax().y - mesh->BoundsMin().y, c.height, 1e-4f) << c.name;
+    }
+}
 
 TEST(MeshBuilderTest, TorusAndStarFaceAwayFromTheirBody) {
     // The torus faces away from its tube's centre line.
