@@ -9,8 +9,6 @@
 #include "engine/Camera.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +37,6 @@ protected:
     static constexpr float aheadSeconds = 1.5f;
     static constexpr int fewestStones = 3;
     static constexpr float edge = 0.02f;
-    static constexpr float heartsMoment = 0.25f;
     // Room kept on the screen between a piece of scenery and a stone, viewport units.
     static constexpr float sceneryRoom = 0.01f;
 
@@ -51,7 +48,6 @@ protected:
     }
     struct Tally {
         int looks = 0, stones = 0, hidden = 0, outside = 0, covered = 0, crowded = 0;
-        std::map<int, float> underHearts; // song seconds each note has stood under the hearts without a break
         std::string firstHidden, firstOutside, firstCovered, firstCrowded;
         float nearestScenery = 1e9f; // the smallest room seen between a piece and a stone, viewport units
         static void Note(int& counter, std::string& first, const std::string& what) {
@@ -73,7 +69,6 @@ protected:
         const std::vector<ScreenBox> keepOut = {RectOnScreen(*orbeat::PlayInfoBox::Ins()->GetComponent<engine::RectTransform>()),
                                                 HintOnScreen(), rowStands ? HeartsOnScreen() : ScreenBox{}, PauseButtonOnScreen()};
         const char* keepOutNames[] = {"info box", "hint", "hearts", "pause button"};
-        std::set<int> underNow;
         const int first = Judge().UpcomingNoteNumber();
         for (int i = first; i < static_cast<int>(NoteParams::noteList.size()); ++i) {
             const NoteParams& note = *NoteParams::noteList.at(static_cast<size_t>(i));
@@ -93,16 +88,9 @@ protected:
             }
             for (size_t k = 0; k < keepOut.size(); ++k) {
                 if (Empty(keepOut[k]) || !stone.Overlaps(keepOut[k])) continue;
-                // The row of hearts looks at the path ten times a second and hops out of the way: a stone may
-                // stand under it only for a moment at a time.
-                if (k == 2) {
-                    underNow.insert(i);
-                    if ((tally.underHearts[i] += music.DeltaSongTime()) <= heartsMoment) continue;
-                }
                 tally.Note(tally.covered, tally.firstCovered, what + " under the " + keepOutNames[k] + " " + keepOut[k].Text() + " stone " + stone.Text() + Lens());
             }
         }
-        std::erase_if(tally.underHearts, [&underNow](const auto& entry) { return !underNow.contains(entry.first); });
         LookAtScenery(tally);
     }
 
