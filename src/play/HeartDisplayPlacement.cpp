@@ -259,47 +259,61 @@ int HeartDisplayPlacement::ChooseGoal() const {
     const int upcoming = judge->UpcomingNoteNumber();
     const int count = static_cast<int>(NoteParams::noteList.size());
     // The stances looked at: now, then on each of the notes to come within foreseeSeconds (at least the next
-    // two), each with what the row must keep clear of there.
-    std::vector<std::vector<Box>> stances(1);
-    CollectObstacles(stances[0], view, *judge, WindowEnd(upcoming, clearSeconds, fewestStones), monsterFlightSeconds);
-    if (const engine::Transform* rig = judge->cameraParentTrans.Get()) {
-        const Matrix4x4 rigNow = engine::LocalToWorldMatrix(*rig);
+    // two). What the row must keep clear of at each is worked out only once a place is looked at there: a row
+    // that stays where it is needs only the first two.
+    const engine::Transform* rig = judge->cameraParentTrans.Get();
+    int all = 1;
+    if (rig) {
         const MusicManager* music = MusicManager::Ins();
         const MidiManager* chart = MidiManager::Ins();
         const float until = (music ? music->SongModifiedDistance() : 0.0f) + foreseeSeconds * (chart ? chart->SpeedFactor() : 1.0f);
-        for (int on = upcoming; on < count && on < upcoming + lookAhead; ++on) {
+        for (int on = upcoming; on < count && on < upcoming + lookAhead; ++on, ++all) {
             const NoteParams* note = NoteParams::noteList[static_cast<size_t>(on)].Get();
             if (!note || (on - upcoming >= 2 && note->noteDistance > until)) break;
-            CollectObstaclesOn(stances.emplace_back(), view, rigNow, upcoming, on, clearSeconds, fewestStones, monsterFlightSeconds);
         }
     }
+    const Matrix4x4 rigNow = rig ? engine::LocalToWorldMatrix(*rig) : Matrix4x4::Identity();
+    std::vector<std::vector<Box>> stances;
+    auto obstaclesAt = [&](int stance) -> const std::vector<Box>& {
+        while (static_cast<int>(stances.size()) <= stance) {
+            const int next = static_cast<int>(stances.size());
+            if (next == 0) {
+                std::vector<Box>& now = stances.emplace_back();
+                CollectObstacles(now, view, *judge, WindowEnd(upcoming, clearSeconds, fewestStones), monsterFlightSeconds);
+                // The overlay stands still on the screen, as the row does with the lens.
+                for (const engine::Ref<engine::RectTransform>& keepOut : keepOuts)
+                    if (engine::Rect box; keepOut && keepOut->ViewportPlacement(box)) now.push_back(Box{box.Min(), box.Max()});
+            } else CollectObstaclesOn(stances.emplace_back(), view, rigNow, upcoming, upcoming + next - 1, clearSeconds, fewestStones, monsterFlightSeconds);
+        }
+        return stances[static_cast<size_t>(stance)];
+    };
     // The row at each of its places; it rides with the rig, so it stands there at every stance.
     const Matrix4x4 display = engine::LocalToWorldMatrix(*GetTransform()->Parent());
     const engine::TextLabel* label = text.Get();
     const float right = boxMax.x + (label && label->GetGameObject()->ActiveSelf() ? textReach : 0.0f);
-    // How many stances in a row, from now, the place stays clear through: now by at least room, later at all.
-    auto clearRun = [&](int index, float room) {
-        const Vector3 at = PositionOf(index);
-        Box row;
+    std::vector<Box> rows(places.size());
+    for (size_t i = 0; i < places.size(); ++i)
         for (const float x : {boxMin.x, right})
-            for (const float y : {boxMin.y, boxMax.y}) row.Add(view.WorldToViewportPoint(display.MultiplyPoint(at + Vector3(x, y, 0.0f))));
+            for (const float y : {boxMin.y, boxMax.y}) rows[i].Add(view.WorldToViewportPoint(display.MultiplyPoint(places[i] + Vector3(x, y, 0.0f))));
+    // How many stances in a row, from now and up to limit, the place stays clear through: now by at least
+    // room, later at all.
+    auto clearRun = [&](int index, float room, int limit) {
         int run = 0;
-        while (run < static_cast<int>(stances.size()) && Clearance(row, stances[static_cast<size_t>(run)]) >= (run == 0 ? room : 0.0f)) ++run;
+        while (run < limit && Clearance(rows[static_cast<size_t>(index)], obstaclesAt(run)) >= (run == 0 ? room : 0.0f)) ++run;
         return run;
     };
-    const int all = static_cast<int>(stances.size());
     // The row keeps its place while nothing comes under it and it stays clear at the next stance. Else it
     // hops to the place that stays clear for the most stances (the first of those that stay clear as long),
     // so that it hops as seldom as it can: one that leaves room, or failing that one that is at least clear.
     // A row about to be covered at the next stance hops early only to a place that stays clear past it; a
     // row covered now with nowhere clear to go stays away until a place is clear now and at the next stance.
-    const int kept = goal >= 0 ? clearRun(goal, 0.0f) : 0;
-    if (kept == all || kept >= 2) return goal;
+    const int kept = goal >= 0 ? clearRun(goal, 0.0f, std::min(all, 2)) : 0;
+    if (kept == std::min(all, 2)) return goal;
     const int needed = kept == 1 ? 2 : std::min(all, goal == nowhere ? 2 : 1);
     int best = nowhere, longest = 0;
     for (const float room : {margin, 0.0f}) {
         for (int i = 0; i < static_cast<int>(places.size()); ++i)
-            if (const int run = clearRun(i, room); run > longest) {
+            if (const int run = clearRun(i, room, all); run > longest) {
                 best = i;
                 longest = run;
             }

@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/RectTransform.h"
 #include "engine/TextLabel.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -32,6 +33,9 @@ public:
     // The row's box about its origin in its own plane (x to the right, y up), world units, without the text.
     engine::Vector2 boxMin;
     engine::Vector2 boxMax;
+    // The overlay's boxes the row keeps clear of as it keeps clear of the path (the info box, the hint, the
+    // pause button; absent or hidden ones are left out); set on the play scene.
+    std::vector<engine::Ref<engine::RectTransform>> keepOuts;
     // The "+{0}" text of the row: while it shows, the box reaches textReach further to the right.
     engine::Ref<engine::TextLabel> text;
     float textReach = 0.0f;

@@ -47,8 +47,8 @@ protected:
                " now " + std::to_string(e.x) + "/" + std::to_string(e.y) + "/" + std::to_string(engine::Camera::Main()->FieldOfView());
     }
     struct Tally {
-        int looks = 0, stones = 0, hidden = 0, outside = 0, covered = 0, crowded = 0;
-        std::string firstHidden, firstOutside, firstCovered, firstCrowded;
+        int looks = 0, stones = 0, hidden = 0, outside = 0, covered = 0, crowded = 0, heartsCovered = 0;
+        std::string firstHidden, firstOutside, firstCovered, firstCrowded, firstHeartsCovered;
         float nearestScenery = 1e9f; // the smallest room seen between a piece and a stone, viewport units
         static void Note(int& counter, std::string& first, const std::string& what) {
             ++counter;
@@ -69,6 +69,11 @@ protected:
         const std::vector<ScreenBox> keepOut = {RectOnScreen(*orbeat::PlayInfoBox::Ins()->GetComponent<engine::RectTransform>()),
                                                 HintOnScreen(), rowStands ? HeartsOnScreen() : ScreenBox{}, PauseButtonOnScreen()};
         const char* keepOutNames[] = {"info box", "hint", "hearts", "pause button"};
+        // The standing hearts are not covered by the overlay either.
+        for (const size_t k : {0u, 1u, 3u})
+            if (rowStands && !Empty(keepOut[k]) && keepOut[k].Overlaps(keepOut[2]))
+                tally.Note(tally.heartsCovered, tally.firstHeartsCovered, std::string("the hearts ") + keepOut[2].Text() + " under the " + keepOutNames[k] + " " +
+                                                                              keepOut[k].Text() + " at " + std::to_string(music.SongModifiedTime()) + " s");
         const int first = Judge().UpcomingNoteNumber();
         for (int i = first; i < static_cast<int>(NoteParams::noteList.size()); ++i) {
             const NoteParams& note = *NoteParams::noteList.at(static_cast<size_t>(i));
@@ -151,7 +156,7 @@ std::string TrackName(const ::testing::TestParamInfo<Track>& info) {
 
 // Over the whole song of every track, auto-played: every stone of the next 1.5 s of song (and never fewer
 // than the next three) is shown and stands inside the screen, clear of the info box, the hint, the hearts
-// and the pause button, and no piece of scenery stands beside the stones the player sees. The tracks take the zoom settings and the song speeds 1.0, 2.0 and 3.0 in turn, so that each
+// and the pause button, the standing hearts are not under the info box, the hint or the pause button, and no piece of scenery stands beside the stones the player sees. The tracks take the zoom settings and the song speeds 1.0, 2.0 and 3.0 in turn, so that each
 // world is seen with every zoom at every speed; landscape, and every fourth track in portrait.
 TEST_P(SightTest, WhatComesStaysInView) {
     const Track track = GetParam();
@@ -174,6 +179,7 @@ TEST_P(SightTest, WhatComesStaysInView) {
     EXPECT_EQ(tally.hidden, 0) << tally.firstHidden << " (" << tally.stones << " stones looked at)";
     EXPECT_EQ(tally.outside, 0) << tally.firstOutside;
     EXPECT_EQ(tally.covered, 0) << tally.firstCovered;
+    EXPECT_EQ(tally.heartsCovered, 0) << tally.firstHeartsCovered;
     EXPECT_EQ(tally.crowded, 0) << tally.firstCrowded << " (nearest " << tally.nearestScenery << ")";
 }
 
