@@ -18,6 +18,7 @@
 #include "engine/ViewportProjection.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace orbeat {
@@ -65,19 +66,28 @@ struct Box {
     }
 };
 
+// Adds the box of every mesh drawn at node and under it (shown ones, or with hiddenToo all), the node's points
+// taken to the world through toWorld; each child's matrix is its parent's times its own placement.
+void AddRenderedParts(Box& box, const engine::ViewportProjection& view, const engine::Transform& node, const Matrix4x4& toWorld,
+                      bool hiddenToo) {
+    const engine::GameObject& object = *node.GetGameObject();
+    if (!hiddenToo && !object.ActiveSelf()) return;
+    if (object.GetComponent<engine::MeshRenderer>())
+        if (const engine::MeshFilter* filter = object.GetComponent<engine::MeshFilter>(); filter && filter->SharedMesh()) {
+            const Vector3 low = filter->SharedMesh()->BoundsMin(), high = filter->SharedMesh()->BoundsMax();
+            for (const float x : {low.x, high.x})
+                for (const float y : {low.y, high.y})
+                    for (const float z : {low.z, high.z}) box.Add(view.WorldToViewportPoint(toWorld.MultiplyPoint({x, y, z})));
+        }
+    for (const engine::Transform* child : node.Children())
+        AddRenderedParts(box, view, *child, toWorld * Matrix4x4::TRS(child->LocalPosition(), child->LocalRotation(), child->LocalScale()),
+                         hiddenToo);
+}
+
 // Adds the box of every mesh drawn under root, its world points taken through move (where they will be).
 void AddRenderedParts(Box& box, const engine::ViewportProjection& view, const engine::GameObject& root,
                       const Matrix4x4& move = Matrix4x4::Identity(), bool hiddenToo = false) {
-    for (const engine::MeshRenderer* renderer : root.GetComponentsInChildren<engine::MeshRenderer>(hiddenToo)) {
-        const engine::MeshFilter* filter = renderer->GetGameObject()->GetComponent<engine::MeshFilter>();
-        const engine::Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
-        if (!mesh) continue;
-        const Matrix4x4 toWorld = move * engine::LocalToWorldMatrix(*renderer->GetTransform());
-        const Vector3 low = mesh->BoundsMin(), high = mesh->BoundsMax();
-        for (const float x : {low.x, high.x})
-            for (const float y : {low.y, high.y})
-                for (const float z : {low.z, high.z}) box.Add(view.WorldToViewportPoint(toWorld.MultiplyPoint({x, y, z})));
-    }
+    AddRenderedParts(box, view, *root.GetTransform(), move * engine::LocalToWorldMatrix(*root.GetTransform()), hiddenToo);
 }
 
 // The box of a monster and of the way its knock-off throw carries it while it is still seen (backwards along
@@ -132,36 +142,61 @@ int WindowEnd(int next, float seconds, int fewest) {
     return end;
 }
 
-// Where the stone under pivot will rest, in world space.
-Matrix4x4 RestingPlace(const NoteParams& note, const engine::Transform& pivot) {
-    const engine::Transform* frame = note.GetTransform()->Parent();
-    return (frame ? engine::LocalToWorldMatrix(*frame) : Matrix4x4::Identity()) *
-           Matrix4x4::TRS(note.targetPos, note.targetRot, Vector3::One()) *
-           Matrix4x4::TRS(pivot.LocalPosition(), pivot.LocalRotation(), pivot.LocalScale());
-}
+// The matrices of the notes that a look needs at more than one stance, each worked out once per look: the
+// frame the notes stand in (the planet's), and by note where its stone's pivot is now, where it will rest and
+// the move from the one to the other (which carries the stone's monster and mark along).
+class NoteFrames {
+public:
+    struct Note {
+        Matrix4x4 now, resting, toRest;
+    };
+    const Note& Of(int index, const NoteParams& note, const engine::Transform& pivot) {
+        auto found = std::find_if(notes.begin(), notes.end(), [index](const auto& entry) { return entry.first == index; });
+        if (found != notes.end()) return found->second;
+        const Matrix4x4 frame = FrameOf(note);
+        const Matrix4x4 local = Matrix4x4::TRS(pivot.LocalPosition(), pivot.LocalRotation(), pivot.LocalScale());
+        Note made;
+        made.now = frame * Matrix4x4::TRS(note.GetTransform()->LocalPosition(), note.GetTransform()->LocalRotation(), note.GetTransform()->LocalScale()) * local;
+        made.resting = frame * Matrix4x4::TRS(note.targetPos, note.targetRot, Vector3::One()) * local;
+        made.toRest = made.resting * made.now.Inverse();
+        return notes.emplace_back(index, made).second;
+    }
+    // Where the camera rig stands once the character has glided onto the note: the rig takes the note's
+    // resting place and turn, in the same frame as the stones.
+    Matrix4x4 RigOn(const NoteParams& note) { return FrameOf(note) * Matrix4x4::TRS(note.targetPos, note.targetRot, Vector3::One()); }
 
-// Where the camera rig stands once the character has glided onto the note: the rig takes the note's resting
-// place and turn, in the same frame as the stones.
-Matrix4x4 RigOn(const NoteParams& note) {
-    const engine::Transform* frame = note.GetTransform()->Parent();
-    return (frame ? engine::LocalToWorldMatrix(*frame) : Matrix4x4::Identity()) * Matrix4x4::TRS(note.targetPos, note.targetRot, Vector3::One());
-}
+private:
+    const Matrix4x4& FrameOf(const NoteParams& note) {
+        const engine::Transform* parent = note.GetTransform()->Parent();
+        if (!framed || parent != frameParent) {
+            frame = parent ? engine::LocalToWorldMatrix(*parent) : Matrix4x4::Identity();
+            frameParent = parent;
+            framed = true;
+        }
+        return frame;
+    }
+    bool framed = false;
+    const engine::Transform* frameParent = nullptr;
+    Matrix4x4 frame;
+    // A deque, so that what Of returned stays where it is as more notes are worked out.
+    std::deque<std::pair<int, Note>> notes;
+};
 
 // The knock-off of the note's monster (an item heart is taken, not thrown), from where its stone will rest
 // and seen through shift.
-void AddThrow(std::vector<Box>& obstacles, const engine::ViewportProjection& view, const NoteParams& note, const engine::Transform& pivot,
+void AddThrow(std::vector<Box>& obstacles, const engine::ViewportProjection& view, const NoteParams& note, const NoteFrames::Note& placed,
               const Matrix4x4& shift, float monsterSeconds) {
     const engine::GameObject* monster = note.monster.Get();
     if (!monster || !monster->ActiveInHierarchy() || note.isItemable) return;
-    obstacles.push_back(MonsterFlight(view, *monster, monsterSeconds, shift * RestingPlace(note, pivot) * engine::LocalToWorldMatrix(pivot).Inverse()));
+    obstacles.push_back(MonsterFlight(view, *monster, monsterSeconds, shift * placed.toRest));
 }
 
 // What the row must not cover now: the stones just played with what they show now (a hold's column, a
 // freeze's spring, the mark) and their monsters in flight, the stones to come until end where they are and
 // where they will stand (for the next few, the whole way between), the throw of the next note's monster, and
 // the character.
-void CollectObstacles(std::vector<Box>& obstacles, const engine::ViewportProjection& view, const Composer& judge, int end,
-                      float monsterSeconds) {
+void CollectObstacles(std::vector<Box>& obstacles, NoteFrames& frames, const engine::ViewportProjection& view, const Composer& judge,
+                      int end, float monsterSeconds) {
     const int upcoming = judge.UpcomingNoteNumber();
     const StageInfo* info = StageInfo::Ins();
     const int offCount = info ? info->StoneOffCount() : 0;
@@ -179,9 +214,10 @@ void CollectObstacles(std::vector<Box>& obstacles, const engine::ViewportProject
                 obstacles.push_back(MonsterFlight(view, *monster, monsterSeconds));
             continue;
         }
-        now.Add(view, engine::LocalToWorldMatrix(*pivot), stonePoints);
+        const NoteFrames::Note& placed = frames.Of(i, *note, *pivot);
+        now.Add(view, placed.now, stonePoints);
         Box there;
-        there.Add(view, RestingPlace(*note, *pivot), stonePoints);
+        there.Add(view, placed.resting, stonePoints);
         if (i < upcoming + HeartDisplayPlacement::sweptNotes) {
             now.Add(there);
             obstacles.push_back(now);
@@ -189,7 +225,7 @@ void CollectObstacles(std::vector<Box>& obstacles, const engine::ViewportProject
             obstacles.push_back(now);
             obstacles.push_back(there);
         }
-        if (i == upcoming) AddThrow(obstacles, view, *note, *pivot, Matrix4x4::Identity(), monsterSeconds);
+        if (i == upcoming) AddThrow(obstacles, view, *note, placed, Matrix4x4::Identity(), monsterSeconds);
     }
     if (const engine::Transform* character = judge.PlayerTrans(); character && character->GetGameObject()->ActiveInHierarchy()) {
         Box body;
@@ -202,11 +238,11 @@ void CollectObstacles(std::vector<Box>& obstacles, const engine::ViewportProject
 // (it rides with the rig, as the row does): the stones still shown behind it with their marks, the stone
 // itself with its mark and its monster's throw, and the stones due within seconds after the next where they
 // will rest, with the throw of the next one's monster.
-void CollectObstaclesOn(std::vector<Box>& obstacles, const engine::ViewportProjection& view, const Matrix4x4& rigNow, int upcoming,
-                        int on, float seconds, int fewest, float monsterSeconds) {
+void CollectObstaclesOn(std::vector<Box>& obstacles, NoteFrames& frames, const engine::ViewportProjection& view, const Matrix4x4& rigNow,
+                        int upcoming, int on, float seconds, int fewest, float monsterSeconds) {
     const NoteParams* standing = NoteParams::noteList[static_cast<size_t>(on)].Get();
     if (!standing) return;
-    const Matrix4x4 shift = rigNow * RigOn(*standing).Inverse();
+    const Matrix4x4 shift = rigNow * frames.RigOn(*standing).Inverse();
     const StageInfo* info = StageInfo::Ins();
     const int end = WindowEnd(on + 1, seconds, fewest);
     for (int i = std::max(1, on - (info ? info->StoneOffCount() : 0)); i < end; ++i) {
@@ -225,13 +261,12 @@ void CollectObstaclesOn(std::vector<Box>& obstacles, const engine::ViewportProje
                 obstacles.push_back(MonsterFlight(view, *monster, monsterSeconds, shift));
             continue;
         }
-        const Matrix4x4 resting = shift * RestingPlace(*note, *pivot);
-        there.Add(view, resting, stonePoints);
+        const NoteFrames::Note& placed = frames.Of(i, *note, *pivot);
+        there.Add(view, shift * placed.resting, stonePoints);
         if (i <= on)
-            if (const engine::GameObject* mark = note->Detection())
-                AddRenderedParts(there, view, *mark, resting * engine::LocalToWorldMatrix(*pivot).Inverse(), true);
+            if (const engine::GameObject* mark = note->Detection()) AddRenderedParts(there, view, *mark, shift * placed.toRest, true);
         obstacles.push_back(there);
-        if (i == on || i == on + 1) AddThrow(obstacles, view, *note, *pivot, shift, monsterSeconds);
+        if (i == on || i == on + 1) AddThrow(obstacles, view, *note, placed, shift, monsterSeconds);
     }
 }
 
@@ -274,16 +309,17 @@ int HeartDisplayPlacement::ChooseGoal() const {
     }
     const Matrix4x4 rigNow = rig ? engine::LocalToWorldMatrix(*rig) : Matrix4x4::Identity();
     std::vector<std::vector<Box>> stances;
+    NoteFrames frames;
     auto obstaclesAt = [&](int stance) -> const std::vector<Box>& {
         while (static_cast<int>(stances.size()) <= stance) {
             const int next = static_cast<int>(stances.size());
             if (next == 0) {
                 std::vector<Box>& now = stances.emplace_back();
-                CollectObstacles(now, view, *judge, WindowEnd(upcoming, clearSeconds, fewestStones), monsterFlightSeconds);
+                CollectObstacles(now, frames, view, *judge, WindowEnd(upcoming, clearSeconds, fewestStones), monsterFlightSeconds);
                 // The overlay stands still on the screen, as the row does with the lens.
                 for (const engine::Ref<engine::RectTransform>& keepOut : keepOuts)
                     if (engine::Rect box; keepOut && keepOut->ViewportPlacement(box)) now.push_back(Box{box.Min(), box.Max()});
-            } else CollectObstaclesOn(stances.emplace_back(), view, rigNow, upcoming, upcoming + next - 1, clearSeconds, fewestStones, monsterFlightSeconds);
+            } else CollectObstaclesOn(stances.emplace_back(), frames, view, rigNow, upcoming, upcoming + next - 1, clearSeconds, fewestStones, monsterFlightSeconds);
         }
         return stances[static_cast<size_t>(stance)];
     };
