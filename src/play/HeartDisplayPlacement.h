@@ -34,7 +34,7 @@ public:
     engine::Vector2 boxMin;
     engine::Vector2 boxMax;
     // The overlay's boxes the row keeps clear of as it keeps clear of the path (the info box, the hint, the
-    // pause button; absent or hidden ones are left out); set on the play scene.
+    // pause button, the hit-error bar; absent or hidden ones are left out); set on the play scene.
     std::vector<engine::Ref<engine::RectTransform>> keepOuts;
     // The "+{0}" text of the row: while it shows, the box reaches textReach further to the right.
     engine::Ref<engine::TextLabel> text;

@@ -4,12 +4,14 @@
 #include "content/PlayCameraFraming.h"
 #include "content/SceneryCorridor.h"
 #include "environment/BGStatus.h"
+#include "ui/HitErrorBar.h"
 #include "ui/PlayInfoBox.h"
 
 #include "engine/Camera.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,11 +71,15 @@ protected:
         const std::vector<ScreenBox> keepOut = {RectOnScreen(*orbeat::PlayInfoBox::Ins()->GetComponent<engine::RectTransform>()),
                                                 HintOnScreen(), rowStands ? HeartsOnScreen() : ScreenBox{}, PauseButtonOnScreen()};
         const char* keepOutNames[] = {"info box", "hint", "hearts", "pause button"};
-        // The standing hearts are not covered by the overlay either.
-        for (const size_t k : {0u, 1u, 3u})
-            if (rowStands && !Empty(keepOut[k]) && keepOut[k].Overlaps(keepOut[2]))
-                tally.Note(tally.heartsCovered, tally.firstHeartsCovered, std::string("the hearts ") + keepOut[2].Text() + " under the " + keepOutNames[k] + " " +
-                                                                              keepOut[k].Text() + " at " + std::to_string(music.SongModifiedTime()) + " s");
+        // The standing hearts are not covered by the overlay either, nor do they cover the hit-error bar.
+        const orbeat::HitErrorBar* bar = orbeat::HitErrorBar::Ins();
+        const ScreenBox barBox = bar && Shown(bar->barObj.Get()) ? RectOnScreen(*bar->barObj->GetComponent<engine::RectTransform>()) : ScreenBox{};
+        const std::pair<const char*, const ScreenBox*> overlay[] = {{"info box", &keepOut[0]}, {"hint", &keepOut[1]}, {"pause button", &keepOut[3]},
+                                                                     {"hit-error bar", &barBox}};
+        for (const auto& [name, box] : overlay)
+            if (rowStands && !Empty(*box) && box->Overlaps(keepOut[2]))
+                tally.Note(tally.heartsCovered, tally.firstHeartsCovered, std::string("the hearts ") + keepOut[2].Text() + " and the " + name + " " +
+                                                                              box->Text() + " at " + std::to_string(music.SongModifiedTime()) + " s");
         const int first = Judge().UpcomingNoteNumber();
         for (int i = first; i < static_cast<int>(NoteParams::noteList.size()); ++i) {
             const NoteParams& note = *NoteParams::noteList.at(static_cast<size_t>(i));
@@ -156,7 +162,7 @@ std::string TrackName(const ::testing::TestParamInfo<Track>& info) {
 
 // Over the whole song of every track, auto-played: every stone of the next 1.5 s of song (and never fewer
 // than the next three) is shown and stands inside the screen, clear of the info box, the hint, the hearts
-// and the pause button, the standing hearts are not under the info box, the hint or the pause button, and no piece of scenery stands beside the stones the player sees. The tracks take the zoom settings and the song speeds 1.0, 2.0 and 3.0 in turn, so that each
+// and the pause button, the standing hearts stand clear of the info box, the hint, the pause button and the hit-error bar, and no piece of scenery stands beside the stones the player sees. The tracks take the zoom settings and the song speeds 1.0, 2.0 and 3.0 in turn, so that each
 // world is seen with every zoom at every speed; landscape, and every fourth track in portrait.
 TEST_P(SightTest, WhatComesStaysInView) {
     const Track track = GetParam();
