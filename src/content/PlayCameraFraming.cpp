@@ -37,16 +37,8 @@ struct TangentBox {
     bool any = false;
 };
 
-// The rectangle's part of the viewport, or nothing when it is hidden or off any canvas.
-bool ViewportRect(const engine::RectTransform* rect, engine::Rect& out) {
-    if (!rect || !rect->GetGameObject()->ActiveInHierarchy()) return false;
-    engine::RectTransform::Placement placement;
-    if (!rect->ScreenPlacement(placement)) return false;
-    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
-    if (!(w > 0.0f) || !(h > 0.0f)) return false;
-    out = {placement.rect.x / w, placement.rect.y / h, placement.rect.width / w, placement.rect.height / h};
-    return true;
-}
+// The rectangle's part of the viewport, or nothing when it is absent, hidden or off any canvas.
+bool ViewportRect(const engine::RectTransform* rect, engine::Rect& out) { return rect && rect->ViewportPlacement(out); }
 
 } // namespace
 

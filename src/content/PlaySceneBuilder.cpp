@@ -12,7 +12,9 @@
 #include "music/MusicManager.h"
 #include "persistence/TextChanger.h"
 #include "play/Composer.h"
+#include "play/HeartDisplayPlacement.h"
 #include "play/MonsterManager.h"
+#include "ui/HitErrorBar.h"
 #include "ui/PlayInfoBox.h"
 #include "ui/PlayUIManager.h"
 #include "ui/UIManager.h"
@@ -193,6 +195,12 @@ void BuildPlayScene() {
     framing->hint = UIManager::Ins()->additionalText->GetGameObject()->GetComponent<engine::RectTransform>();
     if (const engine::GameObject* pause = UIManager::Ins()->pauseButton.Get())
         framing->pauseButton = pause->GetComponent<engine::RectTransform>();
+    // The row of hearts keeps clear of them too, and of the hit-error bar.
+    if (auto* row = judge->heartsParentObj->GetComponentInChildren<HeartDisplayPlacement>(true)) {
+        row->keepOuts = {framing->infoBox, framing->hint, framing->pauseButton};
+        if (const HitErrorBar* bar = HitErrorBar::Ins(); bar && bar->barObj)
+            row->keepOuts.push_back(bar->barObj->GetComponent<engine::RectTransform>());
+    }
     // The light turns with the camera, so that the stones ahead are lit from above wherever a curved path
     // has carried the player.
     light->GetTransform()->SetParent(judge->cameraParentTrans.Get(), false);

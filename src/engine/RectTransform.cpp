@@ -49,4 +49,14 @@ bool RectTransform::ScreenPlacement(Placement& out) const {
     return true;
 }
 
+bool RectTransform::ViewportPlacement(Rect& out) const {
+    if (!GetGameObject()->ActiveInHierarchy()) return false;
+    Placement placement;
+    if (!ScreenPlacement(placement)) return false;
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    if (!(w > 0.0f) || !(h > 0.0f)) return false;
+    out = {placement.rect.x / w, placement.rect.y / h, placement.rect.width / w, placement.rect.height / h};
+    return true;
+}
+
 } // namespace engine

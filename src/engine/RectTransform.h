@@ -37,6 +37,9 @@ public:
                            Vector2 anchoredPosition, Vector2 sizeDelta, Vector2 scale);
     // This rectangle on the screen, through the parents up to the canvas; absent without a canvas above.
     bool ScreenPlacement(Placement& out) const;
+    // This rectangle as a part of the screen (0 to 1 across it, as a camera's viewport), while it is shown;
+    // absent when it or a parent is hidden, without a canvas above or on a screen of no size.
+    bool ViewportPlacement(Rect& out) const;
     // The canvas this rectangle belongs to, or nullptr.
     Canvas* GetCanvas() const;
 

@@ -137,3 +137,28 @@ TEST_F(HeartDisplayTest, HeartsNeverCoverTheNextStonesOrTheCharacter) {
     }
     EXPECT_GE(placesUsed.size(), 2u) << "the hearts moved aside for the path at least once";
 }
+
+// Where no place is clear (the row's only place stands over the character) the row stays away rather than
+// standing over what it must not cover, and it is back at the display's origin once the last note is taken.
+TEST_F(HeartDisplayTest, WithNoClearPlaceTheRowStaysAway) {
+    Select(orbeat::TrackType::Stage, 13, MixedTicks(12), 20.0f);
+    PressAll();
+    StartPlay();
+    auto* placement = Judge().heartsParentObj->GetComponentInChildren<orbeat::HeartDisplayPlacement>();
+    ASSERT_NE(placement, nullptr);
+    placement->places = {Vector3(0.0f, 0.5f, 0.0f)};
+    Frames(2);
+    ASSERT_NE(Judge().UpcomingNoteParams(), nullptr);
+    int looked = 0;
+    for (int frame = 0; frame < 3000 && Judge().UpcomingNoteParams(); ++frame) {
+        engine.RunFrame();
+        if (!Judge().UpcomingNoteParams()) break;
+        ++looked;
+        EXPECT_EQ(placement->Goal(), orbeat::HeartDisplayPlacement::nowhere) << "frame " << frame;
+        EXPECT_EQ(placement->GetTransform()->LocalScale(), Vector3::Zero()) << "frame " << frame;
+    }
+    EXPECT_GT(looked, 100);
+    Frames(30);
+    EXPECT_EQ(placement->Place(), -1);
+    EXPECT_EQ(placement->GetTransform()->LocalScale(), Vector3::One());
+}

@@ -4,14 +4,14 @@
 #include "content/PlayCameraFraming.h"
 #include "content/SceneryCorridor.h"
 #include "environment/BGStatus.h"
+#include "ui/HitErrorBar.h"
 #include "ui/PlayInfoBox.h"
 
 #include "engine/Camera.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,7 +39,6 @@ protected:
     static constexpr float aheadSeconds = 1.5f;
     static constexpr int fewestStones = 3;
     static constexpr float edge = 0.02f;
-    static constexpr float heartsMoment = 0.25f;
     // Room kept on the screen between a piece of scenery and a stone, viewport units.
     static constexpr float sceneryRoom = 0.01f;
 
@@ -50,9 +49,8 @@ protected:
                " now " + std::to_string(e.x) + "/" + std::to_string(e.y) + "/" + std::to_string(engine::Camera::Main()->FieldOfView());
     }
     struct Tally {
-        int looks = 0, stones = 0, hidden = 0, outside = 0, covered = 0, crowded = 0;
-        std::map<int, float> underHearts; // song seconds each note has stood under the hearts without a break
-        std::string firstHidden, firstOutside, firstCovered, firstCrowded;
+        int looks = 0, stones = 0, hidden = 0, outside = 0, covered = 0, crowded = 0, heartsCovered = 0;
+        std::string firstHidden, firstOutside, firstCovered, firstCrowded, firstHeartsCovered;
         float nearestScenery = 1e9f; // the smallest room seen between a piece and a stone, viewport units
         static void Note(int& counter, std::string& first, const std::string& what) {
             ++counter;
@@ -73,7 +71,15 @@ protected:
         const std::vector<ScreenBox> keepOut = {RectOnScreen(*orbeat::PlayInfoBox::Ins()->GetComponent<engine::RectTransform>()),
                                                 HintOnScreen(), rowStands ? HeartsOnScreen() : ScreenBox{}, PauseButtonOnScreen()};
         const char* keepOutNames[] = {"info box", "hint", "hearts", "pause button"};
-        std::set<int> underNow;
+        // The standing hearts are not covered by the overlay either, nor do they cover the hit-error bar.
+        const orbeat::HitErrorBar* bar = orbeat::HitErrorBar::Ins();
+        const ScreenBox barBox = bar && Shown(bar->barObj.Get()) ? RectOnScreen(*bar->barObj->GetComponent<engine::RectTransform>()) : ScreenBox{};
+        const std::pair<const char*, const ScreenBox*> overlay[] = {{"info box", &keepOut[0]}, {"hint", &keepOut[1]}, {"pause button", &keepOut[3]},
+                                                                     {"hit-error bar", &barBox}};
+        for (const auto& [name, box] : overlay)
+            if (rowStands && !Empty(*box) && box->Overlaps(keepOut[2]))
+                tally.Note(tally.heartsCovered, tally.firstHeartsCovered, std::string("the hearts ") + keepOut[2].Text() + " and the " + name + " " +
+                                                                              box->Text() + " at " + std::to_string(music.SongModifiedTime()) + " s");
         const int first = Judge().UpcomingNoteNumber();
         for (int i = first; i < static_cast<int>(NoteParams::noteList.size()); ++i) {
             const NoteParams& note = *NoteParams::noteList.at(static_cast<size_t>(i));
@@ -93,16 +99,9 @@ protected:
             }
             for (size_t k = 0; k < keepOut.size(); ++k) {
                 if (Empty(keepOut[k]) || !stone.Overlaps(keepOut[k])) continue;
-                // The row of hearts looks at the path ten times a second and hops out of the way: a stone may
-                // stand under it only for a moment at a time.
-                if (k == 2) {
-                    underNow.insert(i);
-                    if ((tally.underHearts[i] += music.DeltaSongTime()) <= heartsMoment) continue;
-                }
                 tally.Note(tally.covered, tally.firstCovered, what + " under the " + keepOutNames[k] + " " + keepOut[k].Text() + " stone " + stone.Text() + Lens());
             }
         }
-        std::erase_if(tally.underHearts, [&underNow](const auto& entry) { return !underNow.contains(entry.first); });
         LookAtScenery(tally);
     }
 
@@ -163,7 +162,7 @@ std::string TrackName(const ::testing::TestParamInfo<Track>& info) {
 
 // Over the whole song of every track, auto-played: every stone of the next 1.5 s of song (and never fewer
 // than the next three) is shown and stands inside the screen, clear of the info box, the hint, the hearts
-// and the pause button, and no piece of scenery stands beside the stones the player sees. The tracks take the zoom settings and the song speeds 1.0, 2.0 and 3.0 in turn, so that each
+// and the pause button, the standing hearts stand clear of the info box, the hint, the pause button and the hit-error bar, and no piece of scenery stands beside the stones the player sees. The tracks take the zoom settings and the song speeds 1.0, 2.0 and 3.0 in turn, so that each
 // world is seen with every zoom at every speed; landscape, and every fourth track in portrait.
 TEST_P(SightTest, WhatComesStaysInView) {
     const Track track = GetParam();
@@ -186,6 +185,7 @@ TEST_P(SightTest, WhatComesStaysInView) {
     EXPECT_EQ(tally.hidden, 0) << tally.firstHidden << " (" << tally.stones << " stones looked at)";
     EXPECT_EQ(tally.outside, 0) << tally.firstOutside;
     EXPECT_EQ(tally.covered, 0) << tally.firstCovered;
+    EXPECT_EQ(tally.heartsCovered, 0) << tally.firstHeartsCovered;
     EXPECT_EQ(tally.crowded, 0) << tally.firstCrowded << " (nearest " << tally.nearestScenery << ")";
 }
 
