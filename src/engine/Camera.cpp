@@ -1,14 +1,25 @@
 #include "engine/Camera.h"
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/ViewportProjection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+Camera::Camera() { Cameras().push_back(this); }
+
+Camera::~Camera() { std::erase(Cameras(), this); }
+
+std::vector<Camera*>& Camera::Cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
 
 int Camera::PixelWidth() const { return static_cast<int>(std::lround(Screen::Width() * viewportRect.width)); }
 
@@ -56,8 +67,11 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorl
 Camera* Camera::Main() {
     if (!Engine::Exists()) return nullptr;
     Camera* best = nullptr;
-    for (Camera* camera : Engine::Current().FindObjectsOfType<Camera>())
-        if (camera->Enabled() && (!best || camera->Depth() < best->Depth())) best = camera;
+    for (Camera* camera : Cameras()) {
+        const GameObject* object = camera->GetGameObject();
+        if (!object || object->IsDestroyRequested() || !object->ActiveInHierarchy() || !camera->Enabled()) continue;
+        if (!best || camera->Depth() < best->Depth()) best = camera;
+    }
     return best;
 }
 

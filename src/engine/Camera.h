@@ -6,6 +6,8 @@
 #include "engine/Rect.h"
 #include "engine/Vector3.h"
 
+#include <vector>
+
 namespace engine {
 
 enum class CameraClear { Sky, SolidColor, DepthOnly };
@@ -16,6 +18,11 @@ enum class CameraClear { Sky, SolidColor, DepthOnly };
 // viewport or screen point is the distance in world units in front of the camera.
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
     // Vertical field of view in degrees.
     float FieldOfView() const { return fieldOfView; }
     void SetFieldOfView(float degrees) { fieldOfView = degrees; }
@@ -54,7 +61,8 @@ public:
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
 
-    // The active, enabled camera of lowest depth (first created among equals), or nullptr.
+    // The active, enabled camera of lowest depth (first created among equals), or nullptr. Asked many times
+    // a frame, it looks through the cameras that exist, not through every object.
     static Camera* Main();
 
 private:
@@ -66,6 +74,9 @@ private:
     Color background{0.19f, 0.3f, 0.47f};
     float depth = 0.0f;
     Rect viewportRect{0.0f, 0.0f, 1.0f, 1.0f};
+
+    // Every camera that exists, in the order they were made.
+    static std::vector<Camera*>& Cameras();
 };
 
 } // namespace engine

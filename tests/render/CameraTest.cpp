@@ -92,3 +92,27 @@ TEST_F(CameraTest, MainIsTheActiveEnabledCameraOfLowestDepth) {
     first->GetGameObject()->SetActive(false);
     EXPECT_EQ(Camera::Main(), nullptr);
 }
+
+// Main keeps its own list of the cameras: one under an inactive parent, one being destroyed, one gone, and
+// the first made of two at the same depth must come out as they would from a search of every object.
+TEST_F(CameraTest, MainFollowsCamerasAsTheyAreMadeHiddenAndDestroyed) {
+    Camera* first = MakeCamera({0, 0, 0}, {0, 0, 0});
+    Camera* twin = MakeCamera({0, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(Camera::Main(), first);
+    GameObject* parent = GameObject::Create("Rig");
+    Camera* nested = MakeCamera({0, 0, 0}, {0, 0, 0});
+    nested->SetDepth(-2.0f);
+    nested->GetGameObject()->GetTransform()->SetParent(parent->GetTransform());
+    EXPECT_EQ(Camera::Main(), nested);
+    parent->SetActive(false);
+    EXPECT_EQ(Camera::Main(), first);
+    parent->SetActive(true);
+    Destroy(nested->GetGameObject());
+    EXPECT_EQ(Camera::Main(), first) << "a camera whose object is being destroyed is no longer the main one";
+    Destroy(first->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(Camera::Main(), twin);
+    Destroy(twin->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(Camera::Main(), nullptr);
+}
