@@ -40,8 +40,19 @@ struct Quaternion {
     Vector3 EulerAngles() const;
     Quaternion Normalized() const { return Normalize(*this); }
 
-    Quaternion operator*(Quaternion o) const;
-    Vector3 operator*(Vector3 v) const;
+    // Composition and rotation sit in the header: transforms rotate with them many times a frame.
+    Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y,
+                w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x,
+                w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(u × v) + 2u × (u × v), with u the vector part.
+        const Vector3 u{x, y, z};
+        const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
     // Rotation equality: the dot product of the four components exceeds 0.999999.
     bool operator==(Quaternion o) const { return Dot(*this, o) > 0.999999f; }
     bool operator!=(Quaternion o) const { return !(*this == o); }

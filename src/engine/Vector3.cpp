@@ -15,10 +15,6 @@ Vector3 Vector3::Normalized() const {
     return m > 1e-5f ? *this / m : Zero();
 }
 
-Vector3 Vector3::Cross(Vector3 a, Vector3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {

@@ -32,7 +32,9 @@ struct Vector3 {
     Vector3 Normalized() const;
 
     static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-    static Vector3 Cross(Vector3 a, Vector3 b);
+    static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
     static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     // Linear interpolation with t clamped to [0, 1].
