@@ -69,6 +69,7 @@ void SceneryCorridor::LateUpdate() {
     const engine::Camera* lens = engine::Camera::Main();
     if (!lens) return;
     const engine::Transform& eye = *lens->GetTransform();
+    const Vector3 eyeAt = eye.Position();
     const engine::Quaternion toLens = engine::Quaternion::Inverse(eye.Rotation());
     // The top faces of the stones to come and of every stone shown ahead, as the lens sees them (none before
     // the path is built). A face reaching nearer than the lens's near plane is cut there, as the lens cuts
@@ -78,8 +79,8 @@ void SceneryCorridor::LateUpdate() {
     const float nearest = lens->NearClipPlane();
     for (size_t i = 0; i + 4 <= corners.size(); i += 4) {
         // The face's corners in turn round its edge.
-        const Vector3 face[] = {toLens * (corners[i] - eye.Position()), toLens * (corners[i + 1] - eye.Position()),
-                                toLens * (corners[i + 3] - eye.Position()), toLens * (corners[i + 2] - eye.Position())};
+        const Vector3 face[] = {toLens * (corners[i] - eyeAt), toLens * (corners[i + 1] - eyeAt),
+                                toLens * (corners[i + 3] - eyeAt), toLens * (corners[i + 2] - eyeAt)};
         PlaneBox box;
         bool any = false;
         for (size_t k = 0; k < 4; ++k) {
@@ -96,7 +97,7 @@ void SceneryCorridor::LateUpdate() {
         const engine::Transform* node = piece.node.Get();
         if (!node) continue;
         // A cube about the piece's sphere; a piece reaching behind the lens is far out of sight.
-        const Vector3 centre = toLens * (node->Position() - eye.Position());
+        const Vector3 centre = toLens * (node->Position() - eyeAt);
         PlaneBox box;
         bool inFront = true;
         for (const float x : {-piece.reach, piece.reach})
