@@ -59,6 +59,9 @@ std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count,
         sight = std::max({info->StoneOnIfStraight(), info->StoneOnFFLIfCircle(), info->StoneOnLeftIfCircle(),
                           info->StoneOnFFRIfCircle(), info->StoneOnRightIfCircle()});
     const float shownUpTo = music->SongModifiedDistance() + sight;
+    // The notes mostly share one parent: its matrix is worked out once for a run of them (none: the identity).
+    const engine::Transform* lastParent = nullptr;
+    engine::Matrix4x4 toWorld = engine::Matrix4x4::Identity();
     for (int i = first; i < static_cast<int>(notes.size()); ++i) {
         const NoteParams* note = notes[static_cast<size_t>(i)].Get();
         if (!note) break;
@@ -68,16 +71,18 @@ std::vector<Vector3> PlayCameraFraming::UpcomingPlaces(float seconds, int count,
             if (withShown && note->noteRealDistance <= shownUpTo) continue;
             break;
         }
-        const engine::Transform* parent = note->GetTransform()->Parent();
-        const engine::Matrix4x4 toWorld = parent ? engine::LocalToWorldMatrix(*parent) : engine::Matrix4x4::Identity();
+        if (const engine::Transform* parent = note->GetTransform()->Parent(); parent != lastParent) {
+            toWorld = parent ? engine::LocalToWorldMatrix(*parent) : engine::Matrix4x4::Identity();
+            lastParent = parent;
+        }
         const engine::Transform& pivot = *note->StonePivotTrans();
         const engine::Quaternion rotation = note->targetRot * pivot.LocalRotation();
         const Vector3 middle = note->targetPos + note->targetRot * pivot.LocalPosition();
         for (const float x : {-reach, reach})
             for (const float z : {-reach, reach}) places.push_back(toWorld.MultiplyPoint(middle + rotation * Vector3(x, 0.0f, z)));
         // A shown stone still swinging or sliding in: where it is now as well.
-        if (shown && (pivot.Position() - toWorld.MultiplyPoint(middle)).SqrMagnitude() > 0.01f) {
-            const Vector3 now = pivot.Position();
+        if (!shown) continue;
+        if (const Vector3 now = pivot.Position(); (now - toWorld.MultiplyPoint(middle)).SqrMagnitude() > 0.01f) {
             const engine::Quaternion turn = pivot.Rotation();
             for (const float x : {-reach, reach})
                 for (const float z : {-reach, reach}) places.push_back(now + turn * Vector3(x, 0.0f, z));
