@@ -12,6 +12,7 @@
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlBackend.h"
+#include "support/HiddenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -63,24 +64,7 @@ void PrintTo(const FogCase& fog, std::ostream* out) { *out << fog.name; }
 class FaceLightTest : public testing::TestWithParam<FogCase> {
 protected:
     void SetUp() override {
-        SdlBackendOptions options;
-        options.width = 320;
-        options.height = 180;
-        options.hidden = true;
-        options.audio.openOutput = false;
-        try {
-            backend.emplace(options);
-        } catch (const BackendError&) {
-            GTEST_SKIP() << "no OpenGL context on this machine";
-        }
-        engine.emplace(*backend);
-        QualitySettings::SetTargetFrameRate(0);
-        QualitySettings::SetVSyncCount(0);
-        QualitySettings::SetRenderScale(1.0f);
-        QualitySettings::SetAntiAliasing(0);
-        auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
-        camera->SetClearFlags(CameraClear::SolidColor);
-        camera->SetBackgroundColor(Color::Black());
+        if (!window.Open()) GTEST_SKIP() << "no OpenGL context on this machine";
         GameObject* sun = GameObject::Create("Sun");
         sun->GetTransform()->SetRotation(Quaternion::Euler(50.0f, -30.0f, 0.0f));
         sun->AddComponent<Light>()->SetColor(Color(1.0f, 0.95f, 0.8f));
@@ -102,18 +86,16 @@ protected:
         renderer = node->AddComponent<MeshRenderer>();
     }
     void TearDown() override {
-        engine.reset();
-        backend.reset();
+        window.Close();
         RenderSettings::SetFog(false);
     }
     PngImage Drawn(RenderMode mode) {
         renderer->SetSharedMaterial(Material::Create("Cap", Color::White(), mode));
-        engine->RunFrame();
-        return backend->Renderer().ReadFrame();
+        window.engine->RunFrame();
+        return window.backend->Renderer().ReadFrame();
     }
 
-    std::optional<SdlBackend> backend;
-    std::optional<Engine> engine;
+    HiddenWindow window;
     MeshRenderer* renderer = nullptr;
 };
 

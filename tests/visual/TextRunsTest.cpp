@@ -15,6 +15,7 @@
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlBackend.h"
+#include "support/HiddenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -31,28 +32,10 @@ namespace {
 class TextRunsTest : public testing::Test {
 protected:
     void SetUp() override {
-        SdlBackendOptions options;
-        options.width = 320;
-        options.height = 180;
-        options.hidden = true;
-        options.audio.openOutput = false;
-        try {
-            backend.emplace(options);
-        } catch (const BackendError&) {
-            GTEST_SKIP() << "no OpenGL context on this machine";
-        }
-        engine.emplace(*backend);
-        QualitySettings::SetTargetFrameRate(0);
-        QualitySettings::SetVSyncCount(0);
-        QualitySettings::SetRenderScale(1.0f);
-        QualitySettings::SetAntiAliasing(0);
-        auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
-        camera->SetClearFlags(CameraClear::SolidColor);
-        camera->SetBackgroundColor(Color::Black());
+        if (!window.Open()) GTEST_SKIP() << "no OpenGL context on this machine";
     }
     void TearDown() override {
-        engine.reset();
-        backend.reset();
+        window.Close();
     }
 
     TextLabel* WorldText(const std::string& text, Vector3 position, float fontSize = 60.0f) {
@@ -73,20 +56,19 @@ protected:
         node->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     }
     GlRenderer::Stats Frame() {
-        engine->RunFrame();
-        return backend->Renderer().LastStats();
+        window.engine->RunFrame();
+        return window.backend->Renderer().LastStats();
     }
     // Pixels of the last frame that are white or nearly.
     int WhitePixels() {
-        const PngImage frame = backend->Renderer().ReadFrame();
+        const PngImage frame = window.backend->Renderer().ReadFrame();
         int white = 0;
         for (size_t i = 0; i + 2 < frame.pixels.size(); i += 3)
             white += frame.pixels[i] > 235 && frame.pixels[i + 1] > 235 && frame.pixels[i + 2] > 235;
         return white;
     }
 
-    std::optional<SdlBackend> backend;
-    std::optional<Engine> engine;
+    HiddenWindow window;
 };
 
 // The world texts between two transparent meshes (in the back-to-front order) are drawn in one call, and a
@@ -109,7 +91,7 @@ TEST_F(TextRunsTest, WorldTextsOutOfSightAreNotRendered) {
     WorldText("Behind the camera", {0.0f, 0.0f, -5.0f});
     WorldText("Far to the side", {40.0f, 0.0f, 5.0f});
     EXPECT_EQ(Frame().textsDrawn, 1);
-    EXPECT_EQ(backend->Renderer().Text().CachedCount(), 1u);
+    EXPECT_EQ(window.backend->Renderer().Text().CachedCount(), 1u);
 }
 
 // A text wider than any texture the driver can make is left out, once, and the others are drawn.
@@ -117,7 +99,7 @@ TEST_F(TextRunsTest, ATextTooWideForAnyPageIsLeftOut) {
     WorldText("Stage 1", {-1.0f, 1.0f, 5.0f});
     WorldText(std::string(1200, 'W'), {0.0f, 0.0f, 5.0f}, 1.0f);
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Frame().textsDrawn, 1);
-    EXPECT_EQ(backend->Renderer().Text().CachedCount(), 2u);
+    EXPECT_EQ(window.backend->Renderer().Text().CachedCount(), 2u);
 }
 
 struct OrderCase {
@@ -180,7 +162,7 @@ TEST_F(TextRunsTest, ScreenTextsAndPlainRectanglesShareOneCallUntilASpriteUnderT
         EXPECT_EQ(Frame().drawCalls, alone + c.calls);
         // The rows drawn before the sprite show through it, the later ones lie over it: the order of the
         // quads that overlap is kept. (Row 0 is at the bottom, row 3 at the top, x = 70 clear of the texts.)
-        const PngImage frame = backend->Renderer().ReadFrame();
+        const PngImage frame = window.backend->Renderer().ReadFrame();
         const auto red = [&](int x, int y) { return static_cast<int>(frame.pixels[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 3]); };
         const int rowRed = static_cast<int>(std::lround(0.2f * 255.0f));
         EXPECT_NEAR(red(70, 30), rowRed, 2) << "the top row, drawn after the sprite";
