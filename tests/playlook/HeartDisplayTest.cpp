@@ -1,3 +1,4 @@
+#include "LookSeed.h"
 #include "support/PlayHarness.h"
 #include "support/ScreenBox.h"
 
@@ -8,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshFilter.h"
+#include "engine/Random.h"
 #include "engine/Transform.h"
 
 #include <algorithm>
@@ -22,6 +24,9 @@ using playlook::ScreenBox;
 
 class HeartDisplayTest : public support::PlayHarness {
 protected:
+    // The harness's usual paths, or others with ORBEAT_LOOK_SEED.
+    HeartDisplayTest() { engine::Random::InitState(playlook::LookSeed(4242u)); }
+
     static orbeat::Composer& Judge() { return *orbeat::Composer::Ins(); }
 
     // The hearts as the player sees them: each heart mesh's square, and the text's line while it shows.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookSeed.h"
 #include "support/ScreenBox.h"
 
 #include "chart/MidiManager.h"
@@ -67,14 +68,8 @@ protected:
         std::filesystem::remove_all(dataDir, ignored);
     }
 
-    // The seed of the plays' paths: ORBEAT_LOOK_SEED when it is set to a number, so that the checks can be
-    // tried on other paths than the usual one, else 2323.
-    static uint32_t Seed() {
-        const char* value = std::getenv("ORBEAT_LOOK_SEED");
-        char* end = nullptr;
-        const unsigned long seed = value && *value ? std::strtoul(value, &end, 10) : 0;
-        return value && *value && end && *end == '\0' ? static_cast<uint32_t>(seed) : 2323u;
-    }
+    // The seed of the plays' paths (ORBEAT_LOOK_SEED tries others).
+    static uint32_t Seed() { return LookSeed(2323u); }
     static void SetScreen(int width, int height) { engine::Screen::SetResolution(width, height, false); }
     static void SetZoom(orbeat::Zoom zoom) {
         orbeat::SettingManager& settings = *orbeat::SettingManager::Ins();
