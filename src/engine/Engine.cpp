@@ -8,6 +8,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -224,9 +225,10 @@ void VisitSubtree(GameObject* object, std::vector<GameObject*>& stack, const Vis
 // are out of the cache, and one fetched at a time would leave the walk waiting on each.
 constexpr size_t prefetchAhead = 8;
 
-template <class T>
-void PrefetchAhead(const std::vector<T*>& list, size_t i) {
-    if (i + prefetchAhead < list.size()) __builtin_prefetch(list[i + prefetchAhead]);
+// Starts fetching the object that item i + prefetchAhead of a list of pointers (plain or owning) points at.
+template <class List>
+void PrefetchAhead(const List& list, size_t i) {
+    if (i + prefetchAhead < list.size()) __builtin_prefetch(std::to_address(list[i + prefetchAhead]));
 }
 
 } // namespace
@@ -303,7 +305,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     // The objects go in the order they were made.
     size_t kept = 0;
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (i + prefetchAhead < objects.size()) __builtin_prefetch(objects[i + prefetchAhead].get());
+        PrefetchAhead(objects, i);
         if (objects[i]->doomed) {
             objects[i].reset();
             continue;
