@@ -207,10 +207,6 @@ void Ornament(MeshBuilder& mesh, MapTileType type, TrackType trackType, const Ga
     }
 }
 
-} // namespace
-
-namespace {
-
 // A plain stone of the set as the map's tiles show it, without the bottom the camera never sees.
 std::shared_ptr<engine::Mesh> MapStone(int world, StoneModels::Kind kind, int variant = 0) {
     return MeshCache::Get("MapStone" + std::to_string(World(world)) + "/" + std::to_string(static_cast<int>(kind)) + "/" + std::to_string(variant),
